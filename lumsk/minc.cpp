@@ -4,7 +4,8 @@
 // solves the coarse grid and then every block, blanks the nodes beyond the
 // reach and outline of the data, and writes the grid file. Every temporary
 // file of the call is deleted before it returns, whatever the outcome, and
-// also when SIGINT or SIGTERM ends the process during the call.
+// also when an interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends
+// the process during the call.
 #include "lumsk/minc.hpp"
 
 #include <algorithm>

@@ -17,14 +17,16 @@ constexpr std::array<const char*, MincTemporaryFiles::kindCount> kNames = {
 
 }  // namespace
 
-MincTemporaryFiles::MincTemporaryFiles() : interruptCleanup_(kNames) {}
+MincTemporaryFiles::MincTemporaryFiles() {
+    for (int kind = 0; kind < kindCount; ++kind) removeOnInterrupt_[kind].emplace(kNames[kind]);
+}
 
 const char* MincTemporaryFiles::name(Kind kind) { return kind >= 0 && kind < kindCount ? kNames[kind] : ""; }
 
 void MincTemporaryFiles::noteCreated(Kind kind) {
     // Armed before the file exists, so that no interruption can fall between
     // its creation and the note.
-    interruptCleanup_.arm(static_cast<std::size_t>(kind));
+    removeOnInterrupt_[kind]->arm();
     created_[kind] = true;
 }
 
@@ -37,7 +39,7 @@ void MincTemporaryFiles::deleteAll() {
     for (int kind = 0; kind < kindCount; ++kind) {
         if (created_[kind]) common::deleteFile(kNames[kind]);
         created_[kind] = false;
-        interruptCleanup_.disarm(static_cast<std::size_t>(kind));
+        removeOnInterrupt_[kind]->disarm();
     }
 }
 

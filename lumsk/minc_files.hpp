@@ -1,17 +1,17 @@
 #pragma once
 // The temporary files of one MINC call, all under fixed names in the working
 // folder. Each is created new, never through whatever already has its name,
-// and deleted at the end of the call, good run or failure, or when SIGINT or
-// SIGTERM ends the process during the call; but only once this call has
-// created it: a file of that name that the call never made is not the call's
-// to remove.
+// and deleted at the end of the call, good run or failure, or when SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT ends the process during the call; but only once
+// this call has created it: a file of that name that the call never made is
+// not the call's to remove.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/platform.hpp"
-#include "lumsk/interrupt_cleanup.hpp"
+#include "common/interrupt_cleanup.hpp"
 
 namespace lumsk {
 
@@ -41,7 +41,7 @@ public:
 private:
     void noteCreated(Kind kind);
 
-    InterruptCleanup interruptCleanup_;
+    std::array<std::optional<common::RemoveOnInterrupt>, kindCount> removeOnInterrupt_;
     std::array<bool, kindCount> created_{};
 };
 
