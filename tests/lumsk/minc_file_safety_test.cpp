@@ -373,6 +373,7 @@ TEST(MincFileSafety, PointDataThatCannotBeReadAsNeededFailsTheCall) {
         }
         // Held open at both ends, so that opening the FIFO never waits.
         const Descriptor held(c.fifo ? ::open("pts.dat", O_RDWR) : -1);
+        ASSERT_TRUE(!c.fifo || held.get() >= 0);
         Call call;
         call.ANGLE = c.angle;
         EXPECT_EQ(call.run(), c.status);
