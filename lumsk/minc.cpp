@@ -152,6 +152,10 @@ private:
 
         const std::optional<std::string> name = pointDataFileName(a_.DATFIL, true);
         if (!name) return kStatusBadDataFile;
+        // The points are read here for their extent and again to be sorted.
+        // A pipe, FIFO or device cannot give them twice: it is refused before
+        // it is opened (opening a FIFO would wait for a writer).
+        if (common::fileStatus(*name).kind == common::FileKind::other) return kStatusPointDataNotRereadable;
         state_.files.pointData = common::RawFile::openRead(*name);
         if (!state_.files.pointData.isOpen()) return kStatusFileUnavailable;
         float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
@@ -159,6 +163,7 @@ private:
         RNGDAT(state_, state_.files.pointData, state_.files.dataSorting, state_.work.recordBuffer, a_.MAXCHN,
                ITRANS_, xmin, xmax, ymin, ymax, unused);
         state_.files.pointData.close();
+        if (state_.files.transfers.failed()) return kStatusFileTransferFailed;
         const std::optional<WorkingFrame> frame = rotatedWorkingFrame(xmin, xmax, ymin, ymax);
         if (!frame) return kStatusBadDataFile;
         s_.xOriginCells = frame->xOriginCells;
@@ -370,7 +375,7 @@ private:
         // No grid from files that came up short.
         if (state_.files.transfers.failed()) return kStatusFileTransferFailed;
         common::RawFile& source = masked() ? state_.files.templateGrid : state_.files.gridRows;
-        source.seek(0);
+        if (source.seek(0) != 0) return kStatusFileTransferFailed;
         rowBuffer_.assign(rowBufferSize(), 0.0f);
         const float sourceX0 = s_.xOriginCells * a_.DX;
         const float sourceY0 = s_.yOriginCells * a_.DY;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumsk {
 
@@ -20,30 +21,37 @@ bool isFinitePoint(const CellPoint& point) {
 bool channelExists(std::int32_t MAXCHN, std::int32_t ZCHAN) { return ZCHAN >= 1 && ZCHAN <= MAXCHN; }
 
 PointDataReader::PointDataReader(common::RawFile& file, std::int32_t MAXCHN, std::int32_t ZCHAN)
-    : file_(file), recordWords_(2 + std::clamp<std::int64_t>(MAXCHN, 0, kMostChannels)) {
+    : PointDataReader([&file](void* data, std::int64_t bytes) { return file.read(data, bytes); }, MAXCHN, ZCHAN) {}
+
+PointDataReader::PointDataReader(PointByteSource source, std::int32_t MAXCHN, std::int32_t ZCHAN)
+    : source_(std::move(source)), recordWords_(2 + std::clamp<std::int64_t>(MAXCHN, 0, kMostChannels)) {
     // Without the gridded channel there is nothing to read for.
     exhausted_ = !channelExists(MAXCHN, ZCHAN) || MAXCHN > kMostChannels;
     const std::size_t recordBytes = static_cast<std::size_t>(recordWords_) * sizeof(float);
     const std::size_t recordsPerBlock = kBlockBytes / recordBytes > 0 ? kBlockBytes / recordBytes : 1;
     buffer_.resize(recordsPerBlock * static_cast<std::size_t>(recordWords_));
-    if (file_.seek(0) != 0) {
-        exhausted_ = true;
-    }
 }
 
+// Reads until the block is full: a pipe or FIFO gives only what its writer
+// has written so far, and a record may come in pieces. The block holds whole
+// records, so no record is ever split between two blocks.
 bool PointDataReader::refill() {
     if (exhausted_) {
         return false;
     }
-    const std::int64_t wanted = static_cast<std::int64_t>(buffer_.size() * sizeof(float));
-    const std::int64_t got = file_.read(buffer_.data(), wanted);
-    if (got < wanted) {
-        exhausted_ = true;
+    char* const bytes = static_cast<char*>(static_cast<void*>(buffer_.data()));
+    const std::int64_t capacity = static_cast<std::int64_t>(buffer_.size() * sizeof(float));
+    std::int64_t held = 0;
+    while (held < capacity) {
+        const std::int64_t got = source_(bytes + held, capacity - held);
+        if (got <= 0) {
+            exhausted_ = true;
+            failed_ = got < 0;
+            break;
+        }
+        held += got;
     }
-    if (got <= 0) {
-        return false;
-    }
-    recordsHeld_ = static_cast<std::size_t>(got) / (static_cast<std::size_t>(recordWords_) * sizeof(float));
+    recordsHeld_ = static_cast<std::size_t>(held) / (static_cast<std::size_t>(recordWords_) * sizeof(float));
     nextRecord_ = 0;
     return recordsHeld_ > 0;
 }

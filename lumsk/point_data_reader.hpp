@@ -1,8 +1,10 @@
 #pragma once
-// Reads the point data file from its start, whole records at a time, in large
-// blocks: the file can hold millions of points, and a system call per value
-// would dominate the gridding time.
+// Reads the point data file from where it stands, whole records at a time, in
+// large blocks: the file can hold millions of points, and a system call per
+// value would dominate the gridding time. Nothing is sought, so a pipe or FIFO
+// is read like a regular file.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,27 +22,37 @@ struct CellPoint {
     float z = 0.0f;
 };
 
+// Where the reader's bytes come from: reads up to `bytes` into `data` and
+// gives the count read, 0 at the end of the data, -1 on a read error.
+using PointByteSource = std::function<std::int64_t(void* data, std::int64_t bytes)>;
+
 class PointDataReader {
 public:
-    // Moves `file` to byte 0. Records hold x, y and MAXCHN channels. A channel
-    // ZCHAN outside 1..MAXCHN names no value, so such a file yields no point
-    // (as does an absurd MAXCHN of more than a million channels).
+    // Records hold x, y and MAXCHN channels. A channel ZCHAN outside
+    // 1..MAXCHN names no value, so such a file yields no point (as does an
+    // absurd MAXCHN of more than a million channels).
     PointDataReader(common::RawFile& file, std::int32_t MAXCHN, std::int32_t ZCHAN);
+    PointDataReader(PointByteSource source, std::int32_t MAXCHN, std::int32_t ZCHAN);
 
-    // The next whole record, or false at the end of the file or after a read
+    // The next whole record, or false at the end of the data or after a read
     // error. A trailing part record (never written by the converters) is
     // ignored.
     bool next(std::span<const float>& record);
 
+    // Whether a read failed before the end of the data: the records before
+    // the failure came, the rest never will.
+    bool failed() const { return failed_; }
+
 private:
     bool refill();
 
-    common::RawFile& file_;
+    PointByteSource source_;
     std::int64_t recordWords_;
     std::vector<float> buffer_;
     std::size_t recordsHeld_ = 0;
     std::size_t nextRecord_ = 0;
     bool exhausted_ = false;
+    bool failed_ = false;
 };
 
 // The record's position in cells and its gridded value, with the rotation of

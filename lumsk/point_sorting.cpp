@@ -186,6 +186,7 @@ void RNGDAT(MincState& state, common::RawFile& IDHAND, [[maybe_unused]] common::
         if (point.y < YMIN) YMIN = point.y;
         if (point.y > YMAX) YMAX = point.y;
     }
+    if (reader.failed()) state.files.transfers.markFailed();
 }
 
 void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
@@ -234,6 +235,9 @@ void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, 
         const float v = point.y * reciprocalCell + vShift;
         sorter.sort(u, v, point.z);
     }
+    // The points before a failed read are not the file's points: the call
+    // fails rather than grid them.
+    if (reader.failed()) state.files.transfers.markFailed();
     sorter.finish();
     if (accepted == 0) {
         ISTAT = kStatusNoPointInGrid;

@@ -23,7 +23,9 @@ inline constexpr const char* kDataSortingFileName = "~mincir.tmp";
 // RNGDAT: the extent of the usable points (channel ZCHAN not null, and above 0
 // under the log transform) in the rotated frame, in cells. With no usable
 // point the extent stays at +1.0E32 / -1.0E32. ISHAND, CHANS and ISTAT are not
-// used (records are read in blocks into the reader's own buffer).
+// used (records are read in blocks into the reader's own buffer). IDHAND is
+// read from where it stands; a failed read is noted as a failed transfer of
+// the call.
 void RNGDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, std::span<float> CHANS,
             std::int32_t MAXCHN, std::int32_t ITRANS, float& XMIN, float& XMAX, float& YMIN, float& YMAX,
             std::int32_t& ISTAT);
@@ -33,7 +35,9 @@ void RNGDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, 
 // padded node (1, 1) in cells; NPW = 3 * points per record. The block buffers
 // live in the work array, the per-block tables in the edge stores' storage.
 // Sets MincSettings::sortingRecordsInUse. ISTAT = -1002 when no point was
-// accepted, otherwise left as it was. CHANS is not used.
+// accepted, otherwise left as it was. CHANS is not used. IDHAND is read from
+// where it stands, to its end; a failed read is noted as a failed transfer of
+// the call, which then fails whatever was sorted.
 void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
             float YORG, std::int32_t NPW, std::span<float> CHANS, std::int32_t MAXCHN, std::int32_t ITRANS,
             std::int32_t& ISTAT);

@@ -38,7 +38,8 @@ inline constexpr std::int32_t kStatusFileUnavailable = -1015;
 // likewise write nothing over their own input grid (they return false).
 inline constexpr std::int32_t kStatusOutputIsInput = -1016;
 // A read or write of "minc.log" or of a temporary file came up short (a full
-// disk, a failed read): the call ends with no grid and no temporary file
+// disk, a failed read), or a read of the point data file failed before its
+// end: the call ends with no grid and no temporary file
 // left. A grid file that cannot be written whole is removed and reported as
 // kStatusFileUnavailable.
 inline constexpr std::int32_t kStatusFileTransferFailed = -1017;
@@ -53,5 +54,10 @@ inline constexpr std::int32_t kStatusSolveNotFinite = -1019;
 // (and, with a mask, one mask row) must fit beside one block, G + NCB * NRB
 // <= 256000, which ends at about 224 000 columns for the largest blocks.
 inline constexpr std::int32_t kStatusGridTooWide = -1020;
+// The point data file must be read twice for a rotated grid (once for the
+// extent of the points, once to sort them) and is not a regular file (a pipe
+// or FIFO, a device, a folder), so it cannot be read again: the call fails
+// without opening it. An unrotated call reads any point data file once.
+inline constexpr std::int32_t kStatusPointDataNotRereadable = -1022;
 
 }  // namespace lumsk

@@ -12,12 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "lumsk/grid_file.hpp"
@@ -34,7 +32,7 @@ constexpr float kNull = -1.0E32f;
 
 // One channel, z = x + 2y, on every node of a columns by rows block of unit
 // cells from (0, 0).
-void writePoints(const std::string& name, int columns, int rows) {
+std::string pointBytes(int columns, int rows) {
     std::vector<float> records;
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
@@ -45,7 +43,11 @@ void writePoints(const std::string& name, int columns, int rows) {
     }
     std::string bytes(records.size() * 4, '\0');
     std::memcpy(bytes.data(), records.data(), bytes.size());
-    tests::writeFileBytes(name, bytes);
+    return bytes;
+}
+
+void writePoints(const std::string& name, int columns, int rows) {
+    tests::writeFileBytes(name, pointBytes(columns, rows));
 }
 
 // 41 x 21 unit cells from (0, 0) with a radius of 3; every run starts afresh.
@@ -227,36 +229,154 @@ TEST(MincFileSafety, InterruptHandlersAreTheCallersAgainAfterTheCall) {
     EXPECT_EQ(std::signal(SIGINT, previousInt), SIG_IGN);
 }
 
+// A forked child, killed and reaped should the test end before it.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool stillRunning() {
+        if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
+        return pid_ > 0;
+    }
+    // Its wait status, once it has ended.
+    int wait() {
+        if (pid_ > 0) ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+        return status_;
+    }
+
+private:
+    pid_t pid_;
+    int status_ = 0;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Writes to a FIFO whose reader has gone fail instead of ending the test.
+class BrokenPipeIgnored {
+public:
+    BrokenPipeIgnored() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~BrokenPipeIgnored() { std::signal(SIGPIPE, previous_); }
+    BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
+    BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
+
+private:
+    void (*previous_)(int);
+};
+
 TEST(MincFileSafety, InterruptedCallEndsByItsSignalAndLeavesNoTemporaryFile) {
+    // More points than a pipe holds (64 KiB): writing them into the FIFO ends
+    // only once the call has read from it, and this side keeps the FIFO open,
+    // so the call then waits for more for as long as it takes.
+    std::string points;
+    while (points.size() <= (std::size_t{1} << 20)) points += pointBytes(41, 21);
+    const BrokenPipeIgnored brokenPipeIgnored;
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
         tests::TempFolder folder;
-        // The point data file is a FIFO that this side holds open at both
-        // ends: the call reads the one record in it and then waits for more,
-        // so it is still running when the signal comes, however loaded the
-        // machine (and opening it again never blocks).
         ASSERT_EQ(::mkfifo("pts.dat", 0600), 0);
-        const int points = ::open("pts.dat", O_RDWR);
-        ASSERT_GE(points, 0);
-        const float record[3] = {1.0f, 1.0f, 3.0f};
-        ASSERT_EQ(::write(points, record, sizeof record), static_cast<ssize_t>(sizeof record));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
             Call().run();
-            _exit(0);
+            // The call ended by itself: a reader for the FIFO lets the other
+            // side's open go on, to find the call gone instead of waiting.
+            ::open("pts.dat", O_RDONLY | O_NONBLOCK);
+            ::_exit(1);
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (temporaryFilesLeft().empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        Child call(pid);
+        // Opening for writing waits until the call opens the FIFO to read its
+        // points, which it does after creating its temporary files.
+        const Descriptor writer(::open("pts.dat", O_WRONLY));
+        ASSERT_GE(writer.get(), 0);
+        ASSERT_EQ(::write(writer.get(), points.data(), points.size()), static_cast<ssize_t>(points.size()));
+        ASSERT_TRUE(call.stillRunning());
         EXPECT_FALSE(temporaryFilesLeft().empty()) << "the call made no temporary file";
-        kill(child, signalNumber);
-        int waitStatus = 0;
-        ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
-        ::close(points);
+        ASSERT_EQ(::kill(pid, signalNumber), 0);
+        const int waitStatus = call.wait();
         ASSERT_TRUE(WIFSIGNALED(waitStatus)) << "the call ended before it was interrupted";
         EXPECT_EQ(WTERMSIG(waitStatus), signalNumber);
+        EXPECT_TRUE(temporaryFilesLeft().empty());
+        EXPECT_FALSE(fs::exists("out.grd"));
+    }
+}
+
+TEST(MincFileSafety, PointDataFromAFifoIsGriddedLikeTheSameFile) {
+    tests::TempFolder folder;
+    const std::string points = pointBytes(41, 21);
+    tests::writeFileBytes("pts.dat", points);
+    ASSERT_EQ(Call().run(), lumsk::kStatusGood);
+    const std::string fromFile = tests::readFileBytes("out.grd");
+    fs::remove("pts.dat");
+    fs::remove("out.grd");
+    ASSERT_EQ(::mkfifo("pts.dat", 0600), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // In pieces that cut records apart.
+        const int fifo = ::open("pts.dat", O_WRONLY);
+        bool whole = fifo >= 0;
+        for (std::size_t at = 0; whole && at < points.size(); at += 1000) {
+            const std::size_t bytes = std::min<std::size_t>(1000, points.size() - at);
+            whole = ::write(fifo, points.data() + at, bytes) == static_cast<ssize_t>(bytes);
+        }
+        ::_exit(whole ? 0 : 1);
+    }
+    Child writer(pid);
+    // A good call has read the FIFO to its end, so the writer has closed it.
+    ASSERT_EQ(Call().run(), lumsk::kStatusGood);
+    const int waitStatus = writer.wait();
+    EXPECT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
+    EXPECT_EQ(tests::readFileBytes("out.grd"), fromFile);
+}
+
+TEST(MincFileSafety, PointDataThatCannotBeReadAsNeededFailsTheCall) {
+    struct Case {
+        const char* what;
+        float angle;
+        bool fifo;  // else a folder
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        // Read once for the extent of the points and once to sort them.
+        {"a FIFO for a rotated grid", 30.0f, true, lumsk::kStatusPointDataNotRereadable},
+        // Opened, but every read fails.
+        {"a folder", 0.0f, false, lumsk::kStatusFileTransferFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tests::TempFolder folder;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo("pts.dat", 0600), 0);
+        } else {
+            fs::create_directory("pts.dat");
+        }
+        // Held open at both ends, so that opening the FIFO never waits.
+        const Descriptor held(c.fifo ? ::open("pts.dat", O_RDWR) : -1);
+        ASSERT_TRUE(!c.fifo || held.get() >= 0);
+        Call call;
+        call.ANGLE = c.angle;
+        EXPECT_EQ(call.run(), c.status);
         EXPECT_TRUE(temporaryFilesLeft().empty());
         EXPECT_FALSE(fs::exists("out.grd"));
     }

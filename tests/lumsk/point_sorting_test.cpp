@@ -1,12 +1,16 @@
-// Sorting of point data into the block chains of the data-sorting file, and
-// the extent scan of rotated calls, on small hand-made point files.
+// Sorting of point data into the block chains of the data-sorting file, the
+// extent scan of rotated calls, and the point data reader beneath both, on
+// small hand-made point files.
 #include "lumsk/point_sorting.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "lumsk/block_test_support.hpp"
+#include "lumsk/point_data_reader.hpp"
 #include "lumsk/status.hpp"
 
 namespace {
@@ -218,6 +222,41 @@ TEST(Rngdat, FindsTheExtentOfUsablePointsInTheRotatedFrame) {
     // Tolerance: the products with the float32 sine and cosine round.
     for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(bounds[k], expected[k], 1.0e-5f);
     EXPECT_EQ(extent({{1.0f, 1.0f, kTestNull}}), (std::vector<float>{1.0E32f, -1.0E32f, 1.0E32f, -1.0E32f}));
+}
+
+TEST(PointDataReader, TakesRecordsInAnyPiecesAndTellsAFailedReadFromTheEnd) {
+    // Three records of one channel, 12 bytes each, as a pipe may deliver them.
+    const std::vector<float> words{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> pieces;  // bytes given by the reads, in turn
+        bool failsAfter;                   // else the data ends
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"all at once", {36}, false, 3},
+        {"pieces that cut records apart", {5, 7, 1, 22, 1}, false, 3},
+        {"a part record at the end", {30}, false, 2},
+        {"a failed read after two records and a part", {20, 5}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t piece = 0;
+        std::int64_t given = 0;
+        const auto source = [&](void* data, std::int64_t bytes) -> std::int64_t {
+            if (piece == c.pieces.size()) return c.failsAfter ? -1 : 0;
+            const std::int64_t count = std::min(bytes, c.pieces[piece++]);
+            std::memcpy(data, reinterpret_cast<const char*>(words.data()) + given, static_cast<std::size_t>(count));
+            given += count;
+            return count;
+        };
+        lumsk::PointDataReader reader(source, 1, 1);
+        std::vector<float> read;
+        std::span<const float> record;
+        while (reader.next(record)) read.insert(read.end(), record.begin(), record.end());
+        EXPECT_EQ(read, std::vector<float>(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(3 * c.records)));
+        EXPECT_EQ(reader.failed(), c.failsAfter);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The corpus harness itself: a harness that reads its manifest wrongly, or
 // whose checks cannot fail, would let every broken input pass unnoticed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -82,8 +83,12 @@ TEST(OutcomeChecks, FileChecksOnAFolder) {
 
 // The time limit is what turns a hang into a failed case.
 TEST(ProcessTimeLimit, AChildStillRunningIsKilled) {
+    // The child waits for ever to open a FIFO that no one writes to, so only
+    // the limit can end it, however loaded the machine.
+    tests::TempFolder folder;
+    ASSERT_EQ(::mkfifo("never.fifo", 0600), 0);
     const tests::ProcessResult run =
-        tests::runProcessWithTimeout("/bin/sleep", {"60"}, "", std::chrono::milliseconds(200));
+        tests::runProcessWithTimeout("/bin/cat", {"never.fifo"}, "", std::chrono::milliseconds(200));
     EXPECT_TRUE(run.timedOut);
     EXPECT_EQ(run.terminatingSignal, SIGKILL);
     EXPECT_FALSE(malformed::checkCleanEnd(run).empty());
