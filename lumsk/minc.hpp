@@ -1,6 +1,14 @@
 #pragma once
 // MINC: grids the points of one channel of a point data file onto a regular
 // grid by minimum curvature and writes a grid file.
+//
+// Every call rewrites "minc.log" and creates and deletes its "~minc" temporary
+// files in the working folder, wherever the grid and the point data file lie.
+// A call holds the working folder's lock while it uses those names: when
+// another process holds it, the call fails with kStatusFolderInUse (-1021)
+// before it touches any of them; inside a program that holds the lock itself
+// the call goes ahead. So one call at a time per process: a Gridder is not for
+// two threads at once, nor are two Gridders gridding at the same time.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +33,10 @@ struct MincRequest {
     std::int32_t NCOL = 0;  // grid columns
     std::int32_t NROW = 0;  // grid rows
     float RADIUS = 0.0f;    // search radius, world units: the reach of the data beyond which nodes are blanked
-    // The point data file, NUL-terminated or blank-padded like OUTGRD.
+    // The point data file, NUL-terminated or blank-padded like OUTGRD. It has
+    // no header: one record per point, each 2 + MAXCHN little-endian float32
+    // values, x and y (world units, like X0 and Y0) and then the MAXCHN
+    // channels.
     std::string DATFIL;
     std::int32_t ZCHAN = 1;     // the channel gridded, counted from 1
     float DNULL = kNullValue;   // points whose channel equals it are skipped
@@ -43,14 +54,21 @@ struct MincRequest {
 };
 
 // The library is built into two programs that differ in two rules: the
-// search-radius rule of MINC and the outline clipping of the mask.
+// search-radius rule of MINC and the outline clipping of the mask. For a
+// program of your own: narrowOutline always blanks the nodes beyond RADIUS;
+// wideOutline keeps every solved node when RADIUS exceeds half the grid's
+// width or height, and its outline reaches a cell further around the data.
 enum class LibraryBuild {
     narrowOutline,  // tarnby: radius always in cells; a data cell widens only its own row and column
     wideOutline,    // vosklar: no mask when the radius exceeds half the grid; neighbours widened too
 };
 
 // A gridder lives as long as the program: every MINC call starts afresh, but
-// the solver's count of rising sweeps carries over from call to call.
+// the solver's count of rising sweeps carries over from call to call. That
+// count decides when a solve lowers its relaxation factor, so it changes the
+// grids of later calls: the same request can give another grid as a second
+// call than as a first. A fresh Gridder reproduces a first call; tarnby and
+// vosklar keep one Gridder per run, as the programs always have.
 class Gridder {
 public:
     explicit Gridder(LibraryBuild build) : build_(build) {}

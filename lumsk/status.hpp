@@ -8,7 +8,8 @@ namespace lumsk {
 
 inline constexpr std::int32_t kStatusGood = 0;
 inline constexpr std::int32_t kStatusTooManyBlocks = -2;          // layout of more than 3600 blocks
-inline constexpr std::int32_t kStatusBlocksCannotOverlap = -999;  // NCOL or NROW of 5 or less
+// A grid that fits one block is made however few its nodes (4 x 4, say): only overlapping blocks need more.
+inline constexpr std::int32_t kStatusBlocksCannotOverlap = -999;  // NCOL or NROW of 5 or less, in several blocks
 inline constexpr std::int32_t kStatusBadDataFile = -1000;         // unusable point data name, or empty rotated extent
 inline constexpr std::int32_t kStatusNoBlockLayout = -1001;       // no block layout fits the work area
 inline constexpr std::int32_t kStatusNoPointInGrid = -1002;       // no usable point inside the grid
