@@ -258,6 +258,18 @@ TEST(TarnbyRunTest, NamesAreAskedForWhenNotGiven) {
     EXPECT_EQ(lines(tests::readFileBytes("bare.xyz")).at(0), "Dist,East,North,Depth,Con,Res,LogRes");
 }
 
+TEST(TarnbyRunTest, GridsGoBesideAModelInAFolderWithADot) {
+    tests::TempFolder folder;
+    std::filesystem::create_directory("survey.2024");
+    tests::writeFileBytes("survey.2024/line7_con.mod",
+                          tests::readFileBytes(TEST_DATA_DIR "/tarnby/southline_con.mod"));
+    const tests::ProcessResult run = tests::runProcess(kProgram, {"survey.2024/line7_con.mod", "line7.xyz"});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    for (const char* grid : {"line7_con.grd", "line7_res.grd", "line7_logres.grd"}) {
+        EXPECT_TRUE(exists(std::string("survey.2024/") + grid)) << grid;
+    }
+}
+
 TEST(TarnbyRunTest, MissingModelFileStopsBeforeAnythingIsWritten) {
     tests::TempFolder folder;
     const tests::ProcessResult run = tests::runProcess(kProgram, {"absent.con", "out.xyz"});
