@@ -206,6 +206,11 @@ std::string nameOf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::size_t firstDotOfName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return path.find('.', slash == std::string_view::npos ? 0 : slash + 1);
+}
+
 bool matchWildcard(std::string_view pattern, std::string_view name) {
     // Iterative glob match with one backtrack point for the last "*": linear
     // enough for file names, and no recursion for hostile patterns.

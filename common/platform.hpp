@@ -3,6 +3,7 @@
 // byte-addressed raw files, file tests, deletion, directory search with a
 // wildcard, directory creation, file copy and path joining. No shell is ever
 // involved.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,11 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // The folder part of a path ("" when it has none) and the name part.
 std::string folderOf(std::string_view path);
 std::string nameOf(std::string_view path);
+// Where the name rules that cut a name at its first "." cut it: the position
+// in `path` of the first "." of its name part, npos when the name part has
+// none. A dot in the folder part ("../models/", "survey.2024/") never counts,
+// so the folder stays in front of whatever is cut.
+std::size_t firstDotOfName(std::string_view path);
 
 // Glob-style match of a bare name against a pattern of "*" (any run) and "?"
 // (any one character). Case-sensitive.

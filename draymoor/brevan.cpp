@@ -80,7 +80,8 @@ int brevan(int argc, char** argv) {
     CdiOutputs outputs(names.xyz, names.input);
 
     DepthList depths;
-    if (readDepthHeader(lines, depths, console) == HeaderResult::endedEarly) {
+    const HeaderResult header = readDepthHeader(lines, depths, console);
+    if (header == HeaderResult::endedEarly) {
         stopOnReadFailure(lines);
         outputs.close();
         throw common::RunStop("the CDI data file \"" + names.input +
@@ -90,7 +91,7 @@ int brevan(int argc, char** argv) {
     stopOnReadFailure(lines);
     // The input ends the run; the summary of the last line is not shown.
     outputs.close();
-    return 0;
+    return header == HeaderResult::invalidCount ? 1 : 0;
 }
 
 }  // namespace draymoor

@@ -6,7 +6,8 @@
 namespace draymoor {
 
 // The whole run: console front end, depth header, body. Returns 0 at a
-// normal end; stops throw common::RunStop. Arguments as main() gets them
+// normal end, 1 when the run went on past an invalid depth count; stops
+// throw common::RunStop. Arguments as main() gets them
 // (argv[0] the program name).
 int brevan(int argc, char** argv);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/diagnostic.hpp"
 #include "common/run_stop.hpp"
 #include "draymoor/cdi_text.hpp"
 
@@ -64,7 +65,10 @@ HeaderResult readDepthHeader(common::LineReader& lines, DepthList& list, common:
     if (!readDepthCount(lines, list.count, text)) return HeaderResult::endedEarly;
     if (list.count < 1) {
         console.listLine("The number of depths is invalid");
-        return HeaderResult::complete;
+        common::writeDiagnostic("draymoor", lines.name() + ", line " + std::to_string(lines.lineNumber()) +
+                                                ": a depth count of " + std::to_string(list.count) +
+                                                "; no row will be written");
+        return HeaderResult::invalidCount;
     }
     if (list.count > kMaxDepths) {
         throw common::RunStop(lines.name() + ", line " + std::to_string(lines.lineNumber()) + ": " +

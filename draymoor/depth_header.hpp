@@ -19,12 +19,14 @@ struct DepthList {
 
 enum class HeaderResult {
     complete,
-    endedEarly,  // the input ended before the depth count line or inside the depth list
+    invalidCount,  // a count below 1: no depths; the run goes on, writes no row and fails at its end
+    endedEarly,    // the input ended before the depth count line or inside the depth list
 };
 
 // Reads the depth count and the depths. A count below 1 shows "The number of
-// depths is invalid" and leaves no depths; the run goes on. A count above
-// the list's room, or a field that is not a number, stops the run.
+// depths is invalid" (and says so on standard error) and leaves no depths.
+// A count above the list's room, or a field that is not a number, stops the
+// run.
 HeaderResult readDepthHeader(common::LineReader& lines, DepthList& list, common::Console& console);
 
 }  // namespace draymoor

@@ -125,11 +125,12 @@ GuardedFiles guardedFiles(const std::vector<InputFile>& inputs, const std::strin
     return guarded;
 }
 
-// Output directory joined with the output name, cut at its first "." (which
-// drops the extension of the output name).
+// Output directory joined with the output name, cut at the first "." of its
+// file-name part (which drops the extension of the output name and keeps a
+// folder such as "." or "../out" in front).
 std::string baseName(const RunSettings& settings) {
     std::string base = common::joinPath(trimmed(settings.outputDirectory), trimmed(settings.outputName));
-    const std::size_t dot = base.find('.');
+    const std::size_t dot = common::firstDotOfName(base);
     if (dot != std::string::npos) base.erase(dot);
     return base;
 }

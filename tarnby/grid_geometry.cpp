@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/float_to_int.hpp"
+#include "common/platform.hpp"
 
 namespace tarnby {
 
@@ -37,7 +38,7 @@ GridGeometry modelGridGeometry(std::int32_t NSOUND, const LayerTable& layers,
 }
 
 std::string modelGridName(std::string_view modelName, int grid) {
-    const std::size_t dot = modelName.find('.');
+    const std::size_t dot = common::firstDotOfName(modelName);
     if (grid == 1) {
         return std::string(modelName.substr(0, dot == std::string_view::npos ? 0 : dot)) + ".grd";
     }

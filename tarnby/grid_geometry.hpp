@@ -27,9 +27,10 @@ GridGeometry modelGridGeometry(std::int32_t NSOUND, const LayerTable& layers,
                                const WalkExtents& extents);
 
 // The file name of grid 1 (conductivity or susceptibility), 2 (resistivity)
-// or 3 (log resistivity). Grid 1 keeps the name up to its first '.'; grids 2
-// and 3 drop the three characters before that dot as well, so that
-// line7_con.con gives line7_con.grd, line7_res.grd and line7_logres.grd.
+// or 3 (log resistivity). Grid 1 keeps the name up to the first '.' of its
+// file-name part; grids 2 and 3 drop the three characters before that dot as
+// well, so that ../models/line7_con.con gives ../models/line7_con.grd,
+// ../models/line7_res.grd and ../models/line7_logres.grd.
 std::string modelGridName(std::string_view modelName, int grid);
 
 }  // namespace tarnby

@@ -85,6 +85,23 @@ std::vector<float> readThicknesses(const std::string& line, std::int32_t NLAYER,
     return THICK;
 }
 
+// Line 4 names what leads each record: " Sounding x- & y-coordinates, ..."
+// in the files read here, " Sounding x- , y- & z-coordinates, ..." in those
+// of the time-domain sibling, whose records hold z before the layer values.
+// A z (or Z) that starts a word and is followed by '-' names a z-coordinate;
+// the conductivity and susceptibility headings never hold one.
+bool namesZCoordinate(std::string_view tableHeader) {
+    const auto isAsciiLetterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (std::size_t at = tableHeader.find_first_of("zZ"); at != std::string_view::npos;
+         at = tableHeader.find_first_of("zZ", at + 1)) {
+        const bool startsWord = at == 0 || !isAsciiLetterOrDigit(tableHeader[at - 1]);
+        if (startsWord && at + 1 < tableHeader.size() && tableHeader[at + 1] == '-') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ModelHeader readModelHeader(common::LineReader& modelFile, common::Console& console) {
@@ -114,7 +131,11 @@ ModelHeader readModelHeader(common::LineReader& modelFile, common::Console& cons
         throw common::RunStop(modelFile.name() + ": no sounding to convert");
     }
 
-    nextHeaderLine(modelFile);  // the table header names the columns; nothing in it is used
+    // The table header names the columns; only a z-coordinate among them matters.
+    if (namesZCoordinate(nextHeaderLine(modelFile))) {
+        stopQuietly(modelFile.name() + ", line 4: the file holds x, y and z per sounding, a layout tarnby does "
+                                       "not read");
+    }
     return header;
 }
 

@@ -14,9 +14,10 @@ struct ModelHeader {
     std::int32_t NSOUND = 0;
 };
 
-// Reads lines 1 to 3, showing the two counts, and skips line 4, so that the
-// file stands at its first sounding record. Stops the run on a line without
-// its marker, on a count out of range and when the file ends early.
+// Reads lines 1 to 3, showing the two counts, and line 4, so that the file
+// stands at its first sounding record. Stops the run on a line without its
+// marker, on a count out of range, on a line 4 that names a z-coordinate (a
+// record layout of x, y and z) and when the file ends early.
 ModelHeader readModelHeader(common::LineReader& modelFile, common::Console& console);
 
 }  // namespace tarnby

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/diagnostic.hpp"
+#include "common/platform.hpp"
 #include "vosklar/raster_pass.hpp"
 #include "vosklar/station_statistics.hpp"
 
@@ -49,7 +50,7 @@ private:
 }  // namespace
 
 std::string gridBaseName(std::string_view listFileName) {
-    const std::size_t dot = listFileName.find('.');
+    const std::size_t dot = common::firstDotOfName(listFileName);
     return dot == std::string_view::npos ? std::string{} : std::string(listFileName.substr(0, dot));
 }
 

@@ -15,7 +15,8 @@ namespace vosklar {
 
 enum class PassKind { first, easting, northing };
 
-// The list file name up to its first "."; empty when it holds none.
+// The list file name up to the first "." of its file-name part, the folder
+// part kept in front; empty when the file-name part holds none.
 std::string gridBaseName(std::string_view listFileName);
 
 // Base name + "_" + the pass letter ("", "E" or "N") + `quantity` + ".grd",

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_folder.hpp"
@@ -89,6 +90,33 @@ TEST(Paths, JoinFolderAndName) {
     EXPECT_EQ(common::folderOf("q*.dat"), "");
     EXPECT_EQ(common::folderOf("/q.dat"), "/");
     EXPECT_EQ(common::nameOf("data/sub/q*.dat"), "q*.dat");
+}
+
+// The cut that the name rules make: at the first "." after the last "/".
+TEST(Paths, FirstDotOfTheNamePartOnly) {
+    const struct {
+        const char* path;
+        const char* beforeDot;  // nullptr: the name part holds no "."
+    } cases[] = {
+        {"../dir.x/name.ext", "../dir.x/name"},
+        {"survey.2024/line3.a.mod", "survey.2024/line3"},
+        {"./name", nullptr},
+        {"dir.x/", nullptr},
+        {"name.ext", "name"},  // plain names: the first "." as before
+        {"name", nullptr},
+        {".hidden", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        const std::string_view path = test.path;
+        const std::size_t dot = common::firstDotOfName(path);
+        if (test.beforeDot == nullptr) {
+            EXPECT_EQ(dot, std::string_view::npos);
+        } else {
+            EXPECT_EQ(path.substr(0, dot), test.beforeDot);
+            EXPECT_EQ(path.substr(dot, 1), ".");
+        }
+    }
 }
 
 TEST(Wildcards, StarAndQuestionMark) {

@@ -101,18 +101,34 @@ TEST(DraymoorRun, RowsBeforeTheFirstLineHeaderGoToTheXyzFileOnly) {
     EXPECT_EQ(tests::readFileBytes("8.dat"), kHeader + "       8    4.00       11.00       21.00    7.00      6.0000\n");
 }
 
-TEST(DraymoorRun, AnInvalidDepthCountIsReportedAndTheRunGoesOnWithoutRows) {
-    tests::TempFolder folder;
-    tests::writeFileBytes("none.cdi", "/0 Depths (m)\nLine 3\n0 1 2 3 0 4 0 0 0 0 0 0 0 0 5.0\nLine 4\n");
-    const auto result = tests::runProcess(kProgram, {"none.cdi", "none.xyz"});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput, kFrontEnd +
-                                         "  Processing the data file\n"
-                                         " The number of depths is invalid\n"
-                                         " Processed line      3 Number output:      0\n");
-    EXPECT_EQ(tests::readFileBytes("none.xyz"), kHeader);
-    EXPECT_EQ(tests::readFileBytes("3.dat"), kHeader);
-    EXPECT_EQ(tests::readFileBytes("4.dat"), kHeader);
+// A depth count below 1 is shown on the console and the run goes on without
+// rows, but it is a failed run. A form feed before the count line is dropped
+// as the line's first character, so that the count field reads "/3", which
+// ends the item before any digit and leaves the count at 0.
+TEST(DraymoorRun, AnInvalidDepthCountIsReportedAndTheRunGoesOnWithoutRowsButFails) {
+    const struct {
+        const char* name;
+        const char* countLine;
+    } cases[] = {
+        {"a count of 0", "/0 Depths (m)\n"},
+        {"a form feed before the count line", "\f/3 Depths (m)\n/ 10 20 30\n"},
+    };
+    for (const auto& invalid : cases) {
+        SCOPED_TRACE(invalid.name);
+        tests::TempFolder folder;
+        tests::writeFileBytes("none.cdi", std::string(invalid.countLine) +
+                                              "Line 3\n0 1 2 3 0 4 0 0 0 0 0 0 0 0 5.0\nLine 4\n");
+        const auto result = tests::runProcess(kProgram, {"none.cdi", "none.xyz"});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.standardOutput, kFrontEnd +
+                                             "  Processing the data file\n"
+                                             " The number of depths is invalid\n"
+                                             " Processed line      3 Number output:      0\n");
+        EXPECT_NE(result.standardError.find("none.cdi, line 1"), std::string::npos) << result.standardError;
+        EXPECT_EQ(tests::readFileBytes("none.xyz"), kHeader);
+        EXPECT_EQ(tests::readFileBytes("3.dat"), kHeader);
+        EXPECT_EQ(tests::readFileBytes("4.dat"), kHeader);
+    }
 }
 
 TEST(DraymoorRun, AsksForNamesWhenNoneAreGiven) {

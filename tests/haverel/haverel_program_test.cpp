@@ -153,18 +153,32 @@ TEST(HaverelProgram, AHeaderWithoutFourIntegersStopsWithFileAndLine) {
     EXPECT_EQ(lineCount(tests::readFileBytes("out/s_em.dat")), 1u);  // header kept, closed cleanly
 }
 
-TEST(HaverelProgram, ADotInTheFolderBlanksTheBaseName) {
-    tests::TempFolder folder;
-    std::filesystem::create_directory("work");
-    std::filesystem::current_path("work");
-    tests::writeFileBytes("L7.dat", surveyFile(7, 0));
-    tests::writeFileBytes("chan.txt", "channel times\n");
-    const tests::ProcessResult run = tests::runProcess(kProgram, {"L7.dat", "../out", "a.dat", "chan.txt"});
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_TRUE(std::filesystem::exists("_mag.dat"));
-    EXPECT_TRUE(std::filesystem::exists("_em.dat"));
-    EXPECT_TRUE(std::filesystem::exists("../out/7/7.tem"));
-    std::filesystem::current_path(folder.path());
+// The output name is cut at the first "." of its own name: a dot in the
+// output folder keeps the folder and the name.
+TEST(HaverelProgram, ADotInTheFolderKeepsTheBaseName) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"../out", "a.dat", "../out/a"},
+        {".", "survey", "./survey"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.folder);
+        tests::TempFolder folder;
+        std::filesystem::create_directory("work");
+        std::filesystem::current_path("work");
+        tests::writeFileBytes("L7.dat", surveyFile(7, 0));
+        tests::writeFileBytes("chan.txt", "channel times\n");
+        const tests::ProcessResult run = tests::runProcess(kProgram, {"L7.dat", test.folder, test.name, "chan.txt"});
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        EXPECT_TRUE(std::filesystem::exists(std::string(test.base) + "_mag.dat"));
+        EXPECT_TRUE(std::filesystem::exists(std::string(test.base) + "_em.dat"));
+        EXPECT_FALSE(std::filesystem::exists("_mag.dat"));
+        EXPECT_TRUE(std::filesystem::exists(std::string(test.folder) + "/7/7.tem"));
+        std::filesystem::current_path(folder.path());
+    }
 }
 
 void writeFileWithFolders(const std::string& path, const std::string& bytes) {

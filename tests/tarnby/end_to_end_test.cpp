@@ -3,6 +3,7 @@
 // file, the point data file and the grid files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -258,6 +259,18 @@ TEST(TarnbyRunTest, NamesAreAskedForWhenNotGiven) {
     EXPECT_EQ(lines(tests::readFileBytes("bare.xyz")).at(0), "Dist,East,North,Depth,Con,Res,LogRes");
 }
 
+TEST(TarnbyRunTest, GridsGoBesideAModelInAFolderWithADot) {
+    tests::TempFolder folder;
+    std::filesystem::create_directory("survey.2024");
+    tests::writeFileBytes("survey.2024/line7_con.mod",
+                          tests::readFileBytes(TEST_DATA_DIR "/tarnby/southline_con.mod"));
+    const tests::ProcessResult run = tests::runProcess(kProgram, {"survey.2024/line7_con.mod", "line7.xyz"});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    for (const char* grid : {"line7_con.grd", "line7_res.grd", "line7_logres.grd"}) {
+        EXPECT_TRUE(exists(std::string("survey.2024/") + grid)) << grid;
+    }
+}
+
 TEST(TarnbyRunTest, MissingModelFileStopsBeforeAnythingIsWritten) {
     tests::TempFolder folder;
     const tests::ProcessResult run = tests::runProcess(kProgram, {"absent.con", "out.xyz"});
@@ -309,6 +322,27 @@ TEST(TarnbyRunTest, HeaderFaultsStopWithTheirMessages) {
         EXPECT_NE(layers.standardError.find("layers"), std::string::npos) << count;
         EXPECT_FALSE(exists("tmpdat.tmp"));
     }
+}
+
+// The time-domain sibling's model files carry the same markers, but x, y and
+// z lead each record: read as x and y, every layer would get the value above.
+TEST(TarnbyRunTest, AModelWithXYAndZPerSoundingIsRefused) {
+    tests::TempFolder folder;
+    tests::writeFileBytes("tdem_con.mod", " Number of layers: 3\n Layer thicknesses (m): 10.0 20.0\n"
+                                          " Number of soundings: 2\n"
+                                          " Sounding x- , y- & z-coordinates, Conductivities (S/m)\n"
+                                          "0 0 100 0.01 0.02 0.03\n10 0 101 0.01 0.02 0.03\n");
+    const tests::ProcessResult run = tests::runProcess(kProgram, {"tdem_con.mod", "a.xyz"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, kBanner +
+                                      "  Processing data file\n"
+                                      "  Number of layers:            3\n"
+                                      "  Number of soundings:            2\n");
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("tdem_con.mod, line 4"), std::string::npos) << run.standardError;
+    EXPECT_EQ(tests::readFileBytes("a.xyz"), "");
+    EXPECT_FALSE(exists("tdem_con.grd"));
+    EXPECT_FALSE(exists("tmpdat.tmp"));
 }
 
 TEST(TarnbyRunTest, RecordFaultsLeaveTheHeaderLineOnly) {

@@ -61,11 +61,13 @@ TEST(GridNameTest, NamesAreBuiltFromTheTextBeforeTheFirstDot) {
     EXPECT_EQ(modelGridName("line7_con.con", 2), "line7_res.grd");
     EXPECT_EQ(modelGridName("line7_con.con", 3), "line7_logres.grd");
     EXPECT_EQ(modelGridName("data/l7_con.con", 2), "data/l7_res.grd");
-    // No dot, or a dot in the folder part: the grids land in the working folder.
+    // No dot: the grids land in the working folder.
     EXPECT_EQ(modelGridName("model", 1), ".grd");
     EXPECT_EQ(modelGridName("model", 2), "res.grd");
-    EXPECT_EQ(modelGridName("../m_con.con", 1), ".grd");
-    EXPECT_EQ(modelGridName("../m_con.con", 3), "logres.grd");
+    // A dot in the folder part does not count: the grids go beside the model.
+    EXPECT_EQ(modelGridName("../models/line7_con.mod", 1), "../models/line7_con.grd");
+    EXPECT_EQ(modelGridName("../models/line7_con.mod", 2), "../models/line7_res.grd");
+    EXPECT_EQ(modelGridName("../models/line7_con.mod", 3), "../models/line7_logres.grd");
     // A stem of three characters or fewer leaves nothing before "res".
     EXPECT_EQ(modelGridName("abc.con", 2), "res.grd");
     EXPECT_EQ(modelGridName("abcd.con", 2), "ares.grd");

@@ -109,6 +109,17 @@ TEST(EndToEndTest, GrendlLineGivesXyzRowsAndGridsWorkedByHand) {
     expectNoTemporaryFiles();
 }
 
+TEST(EndToEndTest, GridsGoBesideAListFileInAFolderWithADot) {
+    tests::TempFolder folder;
+    writeTwoGrendlStations();
+    fs::create_directory("lists.x");
+    fs::rename("line5.lst", "lists.x/line5.lst");
+    const tests::ProcessResult run = tests::runProcess(kProgram, {"grendl", "lists.x/line5.lst", "line5.xyz"});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(fs::exists("lists.x/line5_res_NN.grd"));
+    EXPECT_TRUE(fs::exists("lists.x/line5_logres.grd"));
+}
+
 TEST(EndToEndTest, MissingValuesArePromptedAndTheDepthOnlyWithoutArguments) {
     tests::TempFolder folder;
     writeTwoGrendlStations();
