@@ -43,8 +43,10 @@ std::string modelGridName(std::string_view modelName, int grid) {
         return std::string(modelName.substr(0, dot == std::string_view::npos ? 0 : dot)) + ".grd";
     }
     // The characters before the dot less the three of the model file's own
-    // kind ("con"): none when the name has no dot or too short a stem.
-    const std::size_t stem = dot == std::string_view::npos || dot < 3 ? 0 : dot - 3;
+    // kind ("con"): none when the name has no dot, and no more than the name
+    // part has, so that the folder always stays in front.
+    const std::size_t nameStart = modelName.size() - common::nameOf(modelName).size();
+    const std::size_t stem = dot == std::string_view::npos ? 0 : dot < nameStart + 3 ? nameStart : dot - 3;
     const std::string prefix(modelName.substr(0, stem));
     return prefix + (grid == 2 ? "res.grd" : "logres.grd");
 }

@@ -71,6 +71,7 @@ TEST(GridNameTest, NamesAreBuiltFromTheTextBeforeTheFirstDot) {
     // A stem of three characters or fewer leaves nothing before "res".
     EXPECT_EQ(modelGridName("abc.con", 2), "res.grd");
     EXPECT_EQ(modelGridName("abcd.con", 2), "ares.grd");
+    EXPECT_EQ(modelGridName("m/ab.con", 2), "m/res.grd");
 }
 
 // Stands in for the library: keeps a copy of every call's arguments and
