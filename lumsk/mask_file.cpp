@@ -96,19 +96,4 @@ void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int
     if (!state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes)) IERR = 1;
 }
 
-void MSKOUT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0,
-            common::RawFile& MHAND, std::int32_t* IBUF, std::int32_t MCOLS, std::int32_t MROWS,
-            float* ROWBUF, std::int32_t NX, std::int32_t NY, common::RawFile& OHAND) {
-    if (!maskWindowFits(ICOL0, IROW0, MCOLS, MROWS, NX, NY)) return;
-    std::int32_t ierr = 0;
-    for (std::int32_t i = 1; i <= NY; ++i) {
-        ROWMSK(state, MCOLS, IBUF, IROW0 - 1 + i, MHAND, ierr);
-        for (std::int32_t j = 1; j <= NX; ++j) {
-            ROWBUF[j - 1] = static_cast<float>(IBUF[ICOL0 - 2 + j]);
-        }
-        const std::int64_t bytes = static_cast<std::int64_t>(NX) * 4;
-        state.files.transfers.note(OHAND.write(ROWBUF, bytes), bytes);
-    }
-}
-
 }  // namespace lumsk

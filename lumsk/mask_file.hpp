@@ -65,12 +65,4 @@ void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::
 void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW,
             common::RawFile& MHAND, std::int32_t& IERR);
 
-// Writes the mask window of NX columns by NY rows that starts at mask column
-// ICOL0 and row IROW0 to OHAND, one row of NX float32 codes at a time. A
-// window that does not lie inside the MCOLS x MROWS mask writes nothing. A
-// debugging aid: nothing in the library calls it.
-void MSKOUT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0,
-            common::RawFile& MHAND, std::int32_t* IBUF, std::int32_t MCOLS, std::int32_t MROWS,
-            float* ROWBUF, std::int32_t NX, std::int32_t NY, common::RawFile& OHAND);
-
 }  // namespace lumsk

@@ -7,6 +7,7 @@
 #include "common/list_input.hpp"
 #include "common/run_stop.hpp"
 #include "pellack/data_line.hpp"
+#include "pellack/residuals.hpp"
 
 namespace pellack {
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "pellack/value_table.hpp"
+#include "pellack/residuals.hpp"
 
 namespace pellack {
 

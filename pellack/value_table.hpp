@@ -52,12 +52,4 @@ inline constexpr ComponentSlots kInPhaseSlots{kInPhaseObserved, kInPhaseError, k
 inline constexpr ComponentSlots kQuadratureSlots{kQuadratureObserved, kQuadratureError,
                                                  kQuadraturePredicted, kQuadratureResidual};
 
-// After the sounding's last frequency: the residual of every component of the
-// first `entryCount` rows, or the missing value in its observed, predicted
-// and residual slots when the component cannot be used.
-void setResiduals(ValueTable& values, int entryCount);
-
-// One component of one row (exposed for tests).
-void setComponentResidual(ValueRow& row, const ComponentSlots& component);
-
 }  // namespace pellack

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pellack/value_table.hpp"
+#include "pellack/residuals.hpp"
 
 namespace pellack {
 namespace {
