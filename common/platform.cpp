@@ -59,6 +59,10 @@ RawFile RawFile::create(const std::string& path) {
 
 RawFile RawFile::createNew(const std::string& path) {
     ::unlink(path.c_str());
+    return createExclusive(path);
+}
+
+RawFile RawFile::createExclusive(const std::string& path) {
     return RawFile(openDescriptor(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW));
 }
 

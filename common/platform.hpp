@@ -30,6 +30,10 @@ public:
     // file anew, exclusively and never through a link: how the suite's
     // fixed-name temporary files are made.
     static RawFile createNew(const std::string& path);
+    // Creates the file exclusively and never through a link, with the
+    // permissions a plain create gives: not open when anything already has
+    // the name, which is left as it is.
+    static RawFile createExclusive(const std::string& path);
     static RawFile openRead(const std::string& path);
     static RawFile openReadWrite(const std::string& path);
 

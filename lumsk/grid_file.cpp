@@ -166,21 +166,18 @@ bool writeHeaderAndRows(RowSource& source, common::RawFile& file, std::span<floa
 
 bool writeGridFile(RowSource& source, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
                    std::int32_t NY, float X0, float Y0, float DX, float DY, std::int32_t ITRANS, std::int32_t KXFLAG,
-                   float DNULL, float& ZMIN, float& ZMAX) {
+                   float DNULL, float& ZMIN, float& ZMAX, const GridExtremesCheck& keep) {
     if (NX < 0 || NY < 0 || ROWBUF.size() < static_cast<std::size_t>(NX)) return false;
-    const std::string name = gridFileName(OUTGRD);
-    common::RawFile file = createGridFile(name);
-    if (!file.isOpen()) return false;
+    GridFileOutput output(gridFileName(OUTGRD));
+    if (!output.isOpen()) return false;
     float zmin = 0.0f;
     float zmax = 0.0f;
-    const bool written =
-        writeHeaderAndRows(source, file, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, zmin, zmax);
-    file.close();
-    if (!written) {
-        // A half-written grid would pass for a good one.
-        common::deleteFile(name);
+    if (!writeHeaderAndRows(source, output.file(), ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, zmin,
+                            zmax)) {
         return false;
     }
+    if (keep && !keep(zmin, zmax)) return false;
+    if (!output.commit()) return false;
     ZMIN = zmin;
     ZMAX = zmax;
     return true;
@@ -286,8 +283,31 @@ std::string nameBeforeNul(std::string_view text) {
     return upToNul(withoutTrailingBlanks(text));
 }
 
-common::RawFile createGridFile(const std::string& name) {
-    return common::isFixedTemporaryName(name) ? common::RawFile::createNew(name) : common::RawFile::create(name);
+GridFileOutput::GridFileOutput(const std::string& name) : name_(name) {
+    if (common::isFixedTemporaryName(name)) {
+        scratch_ = common::RawFile::createNew(name);
+    } else {
+        replacing_.emplace(name);
+    }
+}
+
+GridFileOutput::~GridFileOutput() {
+    // The temporary file goes with replacing_; a scratch grid this writer
+    // created is removed by name.
+    if (scratch_.isOpen() && !committed_) {
+        scratch_.close();
+        common::deleteFile(name_);
+    }
+}
+
+bool GridFileOutput::commit() {
+    if (replacing_) {
+        committed_ = replacing_->commit();
+    } else if (scratch_.isOpen()) {
+        scratch_.close();
+        committed_ = true;
+    }
+    return committed_;
 }
 
 std::string gridFileName(std::string_view text) {
@@ -300,9 +320,10 @@ std::string gridFileName(std::string_view text) {
 
 bool GEOOUT(common::RawFile& IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
             std::int32_t NY, std::span<const float> /*ZGRID*/, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) {
+            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX,
+            const GridExtremesCheck& keep) {
     RowSource source{&IHAND, {}, false};
-    return writeGridFile(source, OUTGRD, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX);
+    return writeGridFile(source, OUTGRD, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX, keep);
 }
 
 bool GEOOUT(std::int32_t IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
@@ -312,7 +333,7 @@ bool GEOOUT(std::int32_t IHAND, std::string_view OUTGRD, std::span<float> ROWBUF
         return false;
     }
     RowSource source{nullptr, ZGRID, IHAND < 0};
-    return writeGridFile(source, OUTGRD, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX);
+    return writeGridFile(source, OUTGRD, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX, {});
 }
 
 bool ROWIO(common::RawFile& IHAND, std::int32_t N, std::span<const float> BUF) {

@@ -6,11 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "common/platform.hpp"
+#include "common/replacing_file.hpp"
 
 namespace lumsk {
 
@@ -101,10 +104,34 @@ std::string gridFileName(std::string_view text);
 // later, else the text without trailing blanks (no default name).
 std::string nameBeforeNul(std::string_view text);
 
-// Creates the grid file `name` for writing. A fixed temporary name (the
-// rotation scratch grid of a turned call) is created new, never through
-// whatever has the name; any other name is created or truncated.
-common::RawFile createGridFile(const std::string& name);
+// Where a grid writer writes the grid file `name`. A grid is written under a
+// temporary name beside `name` and takes the name only when commit() is
+// called on the finished grid (common::ReplacingFile): a failure or an
+// interrupt before that leaves whatever had the name as it was, and a name
+// that exists as something else than a regular file or a link (a folder, a
+// FIFO, a device) is not opened at all. A fixed temporary name (the rotation
+// scratch grid of a turned call) is the call's own file, which the call
+// removes on every end and on an interrupt: it is created new in place, like
+// the call's other temporary files.
+class GridFileOutput {
+public:
+    explicit GridFileOutput(const std::string& name);
+    // An uncommitted grid is removed: the temporary file, or the scratch grid.
+    ~GridFileOutput();
+    GridFileOutput(const GridFileOutput&) = delete;
+    GridFileOutput& operator=(const GridFileOutput&) = delete;
+
+    bool isOpen() const { return replacing_ ? replacing_->isOpen() : scratch_.isOpen(); }
+    common::RawFile& file() { return replacing_ ? replacing_->file() : scratch_; }
+    // Puts the finished grid under its name; false when it cannot.
+    bool commit();
+
+private:
+    std::string name_;
+    std::optional<common::ReplacingFile> replacing_;
+    common::RawFile scratch_;
+    bool committed_ = false;
+};
 
 // GEOOUT writes the grid file OUTGRD of NX by NY nodes. Every value equal to
 // DNULL becomes the null value; every other value is turned back into data
@@ -114,17 +141,25 @@ common::RawFile createGridFile(const std::string& name);
 // ZMAX receive the smallest and largest value written, starting from 1.0E7
 // and -1.0E7.
 //
-// Returns true when the whole file was written. When the file cannot be
-// created, a source row cannot be read in full or a write fails, nothing is
-// left behind under OUTGRD, ZMIN and ZMAX are left as they were, and the
-// result is false; the caller decides how to report it.
+// Returns true when the whole file was written. The grid is written under a
+// temporary name and takes the name OUTGRD only when complete
+// (GridFileOutput). When it cannot be created (OUTGRD names a folder, a FIFO
+// or a device), a source row cannot be read in full or a write fails, only
+// the temporary file is removed: whatever had the name OUTGRD is left as it
+// was, ZMIN and ZMAX are left as they were, and the result is false; the
+// caller decides how to report it.
 
 // Handle mode: the rows are read from IHAND, from offset 0, NX values per row,
 // first row first; ZGRID is not read. The handle is left at the end of what
-// was read; its owner closes it.
+// was read; its owner closes it. A caller that judges the grid by its
+// extremes before the grid takes its name passes `keep`: when keep(zmin,
+// zmax) is false, the grid is dropped like one that failed and the result is
+// false.
+using GridExtremesCheck = std::function<bool(float zmin, float zmax)>;
 bool GEOOUT(common::RawFile& IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
             std::int32_t NY, std::span<const float> ZGRID, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX);
+            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX,
+            const GridExtremesCheck& keep = {});
 // Array mode: IHAND 0 (or above) takes row j from ZGRID, an NX by NY array
 // whose first index is the column (node (i, j) at (i - 1) + (j - 1) * NX).
 // IHAND below 0 reads ZGRID transposed: node (i, j) at (j - 1) + (i - 1) * NY,

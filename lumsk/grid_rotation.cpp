@@ -251,8 +251,8 @@ bool writeTarget(SourceWindow& source, common::RawFile& target, const GridLayout
 }
 
 // Opens the source, checks that it holds the nodes it is said to hold,
-// creates the target and resamples it; a target that could not be finished
-// is removed.
+// creates the target and resamples it; the target takes its name only when
+// finished.
 template <typename ToSource>
 bool resample(std::string_view INGRD, std::string_view OUTGRD, std::int32_t NXS, std::int32_t NYS,
               const GridLayout& grid, std::span<float> ROWBUF, std::int32_t KXFLAG, float ZMIN, float ZMAX,
@@ -270,12 +270,9 @@ bool resample(std::string_view INGRD, std::string_view OUTGRD, std::int32_t NXS,
     if (sourceFile.size() < kGridHeaderBytes + nodes * 4) return false;
     SourceWindow source(std::move(sourceFile), NXS, NYS, sourceHeader.rowOrderFlag);
 
-    common::RawFile target = createGridFile(name);
+    GridFileOutput target(name);
     if (!target.isOpen()) return false;
-    const bool written = writeTarget(source, target, grid, ROWBUF, KXFLAG, ZMIN, ZMAX, toSource);
-    target.close();
-    if (!written) common::deleteFile(name);
-    return written;
+    return writeTarget(source, target.file(), grid, ROWBUF, KXFLAG, ZMIN, ZMAX, toSource) && target.commit();
 }
 
 }  // namespace

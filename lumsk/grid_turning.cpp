@@ -96,18 +96,14 @@ bool writeTurned(common::RawFile& file, const InputGrid& in, const std::vector<f
 bool GEOFLIP(std::string_view INGRD, std::string_view OUTGRD) {
     const std::string inputName = nameBeforeNul(INGRD);
     const std::string name = gridFileName(OUTGRD);
-    // The input is never overwritten: a turned grid that failed half-way
-    // would leave neither grid.
+    // An output never replaces the input it is made from.
     if (common::sameFile(inputName, name)) return false;
     InputGrid in;
     if (!readInput(inputName, in)) return false;
     const std::vector<float> out = turn(in);
-    common::RawFile file = createGridFile(name);
-    if (!file.isOpen()) return false;
-    const bool written = writeTurned(file, in, out);
-    file.close();
-    if (!written) common::deleteFile(name);
-    return written;
+    GridFileOutput output(name);
+    if (!output.isOpen()) return false;
+    return writeTurned(output.file(), in, out) && output.commit();
 }
 
 }  // namespace lumsk

@@ -10,8 +10,10 @@ namespace lumsk {
 // row NY - p + 1, row r holds input column r; stored last row first.
 // Returns true when the turned grid was written. A missing or unreadable
 // input (shorter than its header says), or an output that is the input file
-// itself (any spelling, links included), writes nothing and returns false; a
-// turned grid that cannot be written whole is removed.
+// itself (any spelling, links included), writes nothing and returns false. The
+// turned grid takes the name OUTGRD only when complete (GridFileOutput): one
+// that cannot be written whole, or an OUTGRD that names a folder, a FIFO or a
+// device, leaves whatever had the name as it was and returns false.
 bool GEOFLIP(std::string_view INGRD, std::string_view OUTGRD);
 
 }  // namespace lumsk

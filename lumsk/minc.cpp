@@ -381,16 +381,19 @@ private:
         const float sourceY0 = s_.yOriginCells * a_.DY;
         if (!finalName_) return kStatusFileUnavailable;
         if (rotated_) temporary_.noteRotationScratch();
+        // Turning a solved value back into data units may overflow: such a
+        // grid never takes the name.
+        bool finite = true;
+        const auto keepFinite = [&finite](float zmin, float zmax) {
+            finite = std::isfinite(zmin) && std::isfinite(zmax);
+            return finite;
+        };
         const bool written = GEOOUT(source, outputName_, rowBuffer_, s_.workingColumns, s_.workingRows, {}, sourceX0,
-                                    sourceY0, a_.DX, a_.DY, ITRANS_, a_.KXFLAG, a_.DNULL, zmin_, zmax_);
+                                    sourceY0, a_.DX, a_.DY, ITRANS_, a_.KXFLAG, a_.DNULL, zmin_, zmax_, keepFinite);
         state_.files.templateGrid.close();
         state_.files.gridRows.close();
+        if (!finite) return kStatusSolveNotFinite;
         if (!written) return kStatusFileUnavailable;
-        if (!std::isfinite(zmin_) || !std::isfinite(zmax_)) {
-            // Turning a solved value back into data units overflowed.
-            if (!rotated_) common::deleteFile(finalName_->c_str());
-            return kStatusSolveNotFinite;
-        }
         if (!rotated_) return kStatusGood;
         // The working grid shares the wanted grid's cells; the turn about the
         // grid's centre is all that carries a node into the working frame.

@@ -28,8 +28,10 @@ inline constexpr std::int32_t kStatusSubArrayTooBig = -1011;      // a sub-array
 inline constexpr std::int32_t kStatusMaskTooNarrow = -1013;       // the mask is narrower than its header says
 inline constexpr std::int32_t kStatusMaskRadiusTooSmall = -1014;  // the mask window radius is below 1
 // A file of the call could not be created or opened (for example in a
-// read-only working folder): the call fails cleanly, leaving no temporary
-// file and writing no grid.
+// read-only working folder), or the grid cannot be written whole, or its name
+// exists as something else than a regular file or a link (a folder, a FIFO, a
+// device): the call fails cleanly, leaving no temporary file, and whatever
+// had the grid's name is left as it was.
 inline constexpr std::int32_t kStatusFileUnavailable = -1015;
 // The grid file would overwrite the point data file (any spelling, links
 // included), or takes the name of one of the suite's fixed temporary files
@@ -40,8 +42,8 @@ inline constexpr std::int32_t kStatusFileUnavailable = -1015;
 inline constexpr std::int32_t kStatusOutputIsInput = -1016;
 // A read or write of "minc.log" or of a temporary file came up short (a full
 // disk, a failed read), or a read of the point data file failed before its
-// end: the call ends with no grid and no temporary file
-// left. A grid file that cannot be written whole is removed and reported as
+// end: the call ends with no grid and no temporary file left. A grid file
+// that cannot be written whole never takes its name and is reported as
 // kStatusFileUnavailable.
 inline constexpr std::int32_t kStatusFileTransferFailed = -1017;
 // The null value, angle, origin, cell size or search radius is not finite.
