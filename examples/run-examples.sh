@@ -5,8 +5,9 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for program in tarnby vosklar pellack draymoor haverel; do
-    script="$here/$program/run.sh"
+# Every program with an example has a folder here holding its run.sh.
+for script in "$here"/*/run.sh; do
+    program=$(basename "$(dirname "$script")")
     binary="$build/$program/$program"
     [ -f "$script" ] && [ -x "$binary" ] || continue
     out="$build/examples-out/$program"

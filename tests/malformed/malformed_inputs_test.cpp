@@ -5,6 +5,7 @@
 // the rows converted before the fault still in the output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -24,7 +25,17 @@ using malformed::Faults;
 // even with sanitizers; only a program caught in a loop comes near it.
 constexpr std::chrono::seconds kTimeLimit{30};
 
-const char* const kPrograms[] = {"tarnby", "vosklar", "pellack", "draymoor", "haverel"};
+// The suite's programs, from the build's one list of them.
+std::vector<std::string> programNames() {
+    std::vector<std::string> names;
+    const std::string list = AEM_PROGRAM_NAMES;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
 
 // A manifest that cannot be read becomes one failing case instead of a
 // crash at start-up, so that the other programs' cases still run.
@@ -81,17 +92,22 @@ TEST_P(MalformedInput, EndsAsDecided) {
     report(brokenCase, faults, run);
 }
 
-std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.program + "_" + info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(tarnby, MalformedInput, testing::ValuesIn(casesOf("tarnby")), caseName);
-INSTANTIATE_TEST_SUITE_P(vosklar, MalformedInput, testing::ValuesIn(casesOf("vosklar")), caseName);
-INSTANTIATE_TEST_SUITE_P(pellack, MalformedInput, testing::ValuesIn(casesOf("pellack")), caseName);
-INSTANTIATE_TEST_SUITE_P(draymoor, MalformedInput, testing::ValuesIn(casesOf("draymoor")), caseName);
-INSTANTIATE_TEST_SUITE_P(haverel, MalformedInput, testing::ValuesIn(casesOf("haverel")), caseName);
+std::vector<Case> everyProgramsCases() {
+    std::vector<Case> cases;
+    for (const std::string& program : programNames()) {
+        const std::vector<Case> programCases = casesOf(program);
+        cases.insert(cases.end(), programCases.begin(), programCases.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, MalformedInput, testing::ValuesIn(everyProgramsCases()), caseName);
 
 // The corpus keeps its breadth: at least 20 distinct cases per program.
 TEST(MalformedCorpus, EveryProgramHasTwentyDistinctCases) {
-    for (const char* program : kPrograms) {
+    for (const std::string& program : programNames()) {
         const std::vector<Case> cases = malformed::loadManifest(program);
         std::set<std::string> names;
         for (const Case& brokenCase : cases) {
