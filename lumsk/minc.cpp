@@ -4,7 +4,8 @@
 // solves the coarse grid and then every block, blanks the nodes beyond the
 // reach and outline of the data, and writes the grid file. Every temporary
 // file of the call is deleted before it returns, whatever the outcome, and
-// also when SIGINT or SIGTERM ends the process during the call.
+// also when SIGINT or SIGTERM ends the process during the call. While the
+// call uses the working folder's fixed names it holds the folder's lock.
 #include "lumsk/minc.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/float_to_int.hpp"
+#include "common/folder_lock.hpp"
 #include "lumsk/block_solve.hpp"
 #include "lumsk/grid_file.hpp"
 #include "lumsk/grid_rotation.hpp"
@@ -56,6 +58,9 @@ public:
     std::int32_t run(std::int32_t entryStatus, float& ZMIN, float& ZMAX) {
         // Refused before anything, the log included, is created.
         if (outputOverwritesInput()) return kStatusOutputIsInput;
+        // The folder's fixed names are this call's until its clean-up is done.
+        const common::FolderLock folder(common::kWorkingFolder);
+        if (folder.heldElsewhere()) return kStatusFolderInUse;
         const std::int32_t status = withTransfers(solveAndWrite(entryStatus));
         cleanUp();
         if (status >= 0) {

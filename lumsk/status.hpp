@@ -53,5 +53,9 @@ inline constexpr std::int32_t kStatusSolveNotFinite = -1019;
 // (and, with a mask, one mask row) must fit beside one block, G + NCB * NRB
 // <= 256000, which ends at about 224 000 columns for the largest blocks.
 inline constexpr std::int32_t kStatusGridTooWide = -1020;
+// Another run holds the working folder (its fixed file names: "minc.log" and
+// the "~minc" temporary files): the call creates and opens nothing. A call
+// inside a program that holds the folder itself goes ahead.
+inline constexpr std::int32_t kStatusFolderInUse = -1021;
 
 }  // namespace lumsk
