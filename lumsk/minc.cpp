@@ -5,7 +5,8 @@
 // reach and outline of the data, and writes the grid file. Every temporary
 // file of the call is deleted before it returns, whatever the outcome, and
 // also when an interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends
-// the process during the call.
+// the process during the call. While the call uses the working folder's fixed
+// names it holds the folder's lock.
 #include "lumsk/minc.hpp"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/float_to_int.hpp"
+#include "common/folder_lock.hpp"
 #include "lumsk/block_solve.hpp"
 #include "lumsk/grid_file.hpp"
 #include "lumsk/grid_rotation.hpp"
@@ -57,6 +59,9 @@ public:
     std::int32_t run(std::int32_t entryStatus, float& ZMIN, float& ZMAX) {
         // Refused before anything, the log included, is created.
         if (outputOverwritesInput()) return kStatusOutputIsInput;
+        // The folder's fixed names are this call's until its clean-up is done.
+        const common::FolderLock folder(common::kWorkingFolder);
+        if (folder.heldElsewhere()) return kStatusFolderInUse;
         const std::int32_t status = withTransfers(solveAndWrite(entryStatus));
         cleanUp();
         if (status >= 0) {

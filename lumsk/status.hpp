@@ -57,6 +57,10 @@ inline constexpr std::int32_t kStatusSolveNotFinite = -1019;
 // (and, with a mask, one mask row) must fit beside one block, G + NCB * NRB
 // <= 256000, which ends at about 224 000 columns for the largest blocks.
 inline constexpr std::int32_t kStatusGridTooWide = -1020;
+// Another run holds the working folder (its fixed file names: "minc.log" and
+// the "~minc" temporary files): the call creates and opens nothing. A call
+// inside a program that holds the folder itself goes ahead.
+inline constexpr std::int32_t kStatusFolderInUse = -1021;
 // The point data file must be read twice for a rotated grid (once for the
 // extent of the points, once to sort them) and is not a regular file (a pipe
 // or FIFO, a device, a folder), so it cannot be read again: the call fails

@@ -9,6 +9,7 @@
 #include "common/output_guard.hpp"
 #include "common/run_stop.hpp"
 #include "common/text_writer.hpp"
+#include "common/working_folder.hpp"
 #include "tarnby/model_header.hpp"
 #include "tarnby/model_records.hpp"
 #include "tarnby/profile_walk.hpp"
@@ -49,6 +50,9 @@ int brevan(int argc, char** argv, const MincCall& minc) {
     model.hasTopography = names.hasTopography();
     console.listLine(" Processing data file");
     requireOutputsApartFromInputs(names);
+    // Held to the end of the run, before its files and the library's fixed
+    // names are touched.
+    const common::FolderLock workingFolder = common::holdWorkingFolder();
 
     common::TextWriter xyz;
     {

@@ -7,6 +7,7 @@
 #include "common/line_reader.hpp"
 #include "common/run_stop.hpp"
 #include "common/text_writer.hpp"
+#include "common/working_folder.hpp"
 #include "vosklar/library_grid_calls.hpp"
 #include "vosklar/model_grids.hpp"
 #include "vosklar/model_layer_file.hpp"
@@ -99,6 +100,9 @@ int brevan(common::Console& console, GridCalls& grids) {
     // Checked before the temporary files exist, whose end-of-run deletion
     // would otherwise take a list file that has one of their names.
     requireOutputsApartFromList(settings);
+    // Held to the end of the run: taken before the temporary files are made,
+    // so that neither their making nor their removal meets another run's.
+    const common::FolderLock workingFolder = common::holdWorkingFolder();
 
     TemporaryFiles temporaryFiles;
     common::LineReader list(settings.listFileName);
