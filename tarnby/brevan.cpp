@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-
 #include "common/console.hpp"
 #include "common/line_reader.hpp"
 #include "common/output_guard.hpp"
 #include "common/run_stop.hpp"
 #include "common/text_writer.hpp"
+#include "lumsk/minc_log.hpp"
 #include "tarnby/model_header.hpp"
 #include "tarnby/model_records.hpp"
 #include "tarnby/profile_walk.hpp"
@@ -19,15 +19,17 @@ namespace tarnby {
 
 namespace {
 
-// The xyz data file and the point data file are written over whatever has
-// their names, so neither may be the model or the topography file. Both are
-// checked before anything is opened: a clash stops the run with the inputs
-// untouched and nothing created.
+// The xyz data file, the point data file and the gridding log are written
+// over whatever has their names, so none may be the model or the topography
+// file (nor may the xyz data file take a fixed name). All are checked before
+// anything is opened: a clash stops the run with the inputs untouched and
+// nothing created.
 void requireOutputsApartFromInputs(const RunNames& names) {
     std::vector<std::string> inputs{names.model};
     if (names.hasTopography()) inputs.push_back(names.topo);
     common::requireDistinctOutput(names.output, inputs, common::OutputKind::named);
     common::requireDistinctOutput(kPointDataFileName, inputs, common::OutputKind::temporary);
+    common::requireDistinctOutput(lumsk::kMincLogName, inputs, common::OutputKind::temporary);
 }
 
 }  // namespace
