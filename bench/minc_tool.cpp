@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common/diagnostic.hpp"
+#include "common/process_start.hpp"
 #include "lumsk/minc.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!common::prepareProcessStart("minc_tool")) return 1;
     if (argc != kArgumentCount + 1) return usage();
     const std::string_view variant = argv[1];
     if (variant != "narrow" && variant != "wide") return usage();

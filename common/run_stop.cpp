@@ -1,6 +1,7 @@
 #include "common/run_stop.hpp"
 
 #include "common/diagnostic.hpp"
+#include "common/process_start.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 namespace common {
 
 int runProgram(const char* programName, const std::function<int()>& routine) {
+    if (!prepareProcessStart(programName)) return 1;
     int status = 1;
     try {
         status = routine();

@@ -19,10 +19,11 @@ private:
     int exitStatus_;
 };
 
-// Runs a program's routine and turns its end into an exit status: 0 for a
-// normal return, the RunStop's status (with its diagnostic on standard error)
-// for a stop, 1 with a message for any other exception. Standard output is
-// flushed in every case.
+// Prepares the process first (prepareProcessStart: closed standard
+// descriptors, file size limits), then runs a program's routine and turns its
+// end into an exit status: 0 for a normal return, the RunStop's status (with
+// its diagnostic on standard error) for a stop, 1 with a message for any other
+// exception. Standard output is flushed in every case.
 int runProgram(const char* programName, const std::function<int()>& routine);
 
 }  // namespace common

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         common::LineReader list(settings.listFileName);
         vosklar::ModelLayerFile layers;
         vosklar::StationStatistics statistics;
-        vosklar::readStations(list, settings, layers, statistics, console);
+        common::KeptFiles resultFiles;
+        vosklar::readStations(list, settings, layers, statistics, resultFiles, console);
         layers.close();
     } catch (const common::RunStop&) {
         // A field that is not a number ends the run: an expected result.

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-
 #include "common/console.hpp"
+#include "common/interrupt_cleanup.hpp"
 #include "common/line_reader.hpp"
 #include "common/output_guard.hpp"
+#include "common/platform.hpp"
 #include "common/run_stop.hpp"
 #include "common/text_writer.hpp"
 #include "common/working_folder.hpp"
+#include "lumsk/minc_log.hpp"
 #include "tarnby/model_header.hpp"
 #include "tarnby/model_records.hpp"
 #include "tarnby/profile_walk.hpp"
@@ -20,16 +22,45 @@ namespace tarnby {
 
 namespace {
 
-// The xyz data file and the point data file are written over whatever has
-// their names, so neither may be the model or the topography file. Both are
-// checked before anything is opened: a clash stops the run with the inputs
-// untouched and nothing created.
+// The xyz data file, the point data file and the gridding log are written
+// over whatever has their names, so none may be the model or the topography
+// file (nor may the xyz data file take a fixed name). All are checked before
+// anything is opened: a clash stops the run with the inputs untouched and
+// nothing created.
 void requireOutputsApartFromInputs(const RunNames& names) {
     std::vector<std::string> inputs{names.model};
     if (names.hasTopography()) inputs.push_back(names.topo);
     common::requireDistinctOutput(names.output, inputs, common::OutputKind::named);
     common::requireDistinctOutput(kPointDataFileName, inputs, common::OutputKind::temporary);
+    common::requireDistinctOutput(lumsk::kMincLogName, inputs, common::OutputKind::temporary);
 }
+
+// The point data file stays in the working folder after a run that ends
+// normally, its grids made or not. A run that stops, or is interrupted, once
+// the file is begun removes it: it is no finished output then.
+class PointDataFileLifetime {
+public:
+    PointDataFileLifetime() : onInterrupt_(kPointDataFileName) {}
+    ~PointDataFileLifetime() {
+        if (begun_) common::deleteFile(kPointDataFileName);
+    }
+    PointDataFileLifetime(const PointDataFileLifetime&) = delete;
+    PointDataFileLifetime& operator=(const PointDataFileLifetime&) = delete;
+
+    // Just before the file is created.
+    void begin() {
+        onInterrupt_.arm();
+        begun_ = true;
+    }
+    void keep() {
+        begun_ = false;
+        onInterrupt_.disarm();
+    }
+
+private:
+    common::RemoveOnInterrupt onInterrupt_;
+    bool begun_ = false;
+};
 
 }  // namespace
 
@@ -70,11 +101,17 @@ int brevan(int argc, char** argv, const MincCall& minc) {
         readSoundings(modelFile, model, console);
     }
 
+    PointDataFileLifetime pointData;
+    pointData.begin();
     const WalkExtents extents = runProfileStage(model, xyz, console);
+    // The xyz data file is finished: handed to the system before the long
+    // gridding, so that an interruption there loses none of it.
+    if (!xyz.flush()) throw common::RunStop("cannot write xyz data file '" + names.output + "'");
     std::vector<std::string> keptFiles{names.model, names.output};
     if (names.hasTopography()) keptFiles.push_back(names.topo);
     const bool allGridsMade = makeModelGrids(model, names.model, extents, console, minc, keptFiles);
     if (!xyz.close()) throw common::RunStop("cannot write xyz data file '" + names.output + "'");
+    pointData.keep();
     return allGridsMade ? 0 : 1;
 }
 

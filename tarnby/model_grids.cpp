@@ -81,6 +81,9 @@ bool makeModelGrids(const ModelData& model, std::string_view modelName, const Wa
         {3, " Gridding log resistivity", 3, ValueTransform::asIs},
     }};
 
+    // A grid may replace neither a kept file nor a grid made before it: the
+    // name rule gives grids 1 and 2 one name when the model's stem ends in "res".
+    common::KeptFiles kept(keptFiles);
     bool allMade = true;
     for (const ModelGrid& grid : grids) {
         if (grid.grid > 1 && !conductivity) break;
@@ -89,7 +92,7 @@ bool makeModelGrids(const ModelData& model, std::string_view modelName, const Wa
         call.ZCHAN = grid.ZCHAN;
         call.ITRANS = grid.ITRANS;
         console.listLine(grid.message);
-        if (const std::string clash = common::outputClash(name, keptFiles); !clash.empty()) {
+        if (const std::string clash = kept.clash(name); !clash.empty()) {
             reportDiagnostic("grid " + name + " not made: " + clash);
             allMade = false;
             continue;
@@ -99,6 +102,8 @@ bool makeModelGrids(const ModelData& model, std::string_view modelName, const Wa
             reportDiagnostic("grid " + name + " not made: gridding status " +
                              std::to_string(call.ISTAT));
             allMade = false;
+        } else {
+            kept.add(name);
         }
     }
     return allMade;

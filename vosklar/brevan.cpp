@@ -35,6 +35,7 @@ struct PassContext {
     ElevationRange elevations;
     UngriddableValueWarning warning;
     GridCalls& grids;
+    common::KeptFiles& kept;  // what no grid may replace
     common::Console& console;
 };
 
@@ -69,7 +70,10 @@ std::int32_t runPass(PassContext& context, const PassPlan& plan, std::vector<Sta
     }
     common::FloatRecordFile pointData(kPointDataFileName);
     std::optional<common::TextWriter> xyz;
-    if (plan.kind == PassKind::first) xyz.emplace(openXyzFile(context.settings.outputName));
+    if (plan.kind == PassKind::first) {
+        xyz.emplace(openXyzFile(context.settings.outputName));
+        context.kept.add(context.settings.outputName);
+    }
     ModelRaster raster(geometry);
     RasterPass pass(geometry, plan.axis, raster, {pointData, xyz ? &*xyz : nullptr, stations, context.warning});
     runRasterPass(context.layers, context.recordCount, pass);
@@ -79,7 +83,7 @@ std::int32_t runPass(PassContext& context, const PassPlan& plan, std::vector<Sta
 
     const PassGridRequest request{plan.kind, gridBaseName(context.settings.listFileName), geometry,
                                   context.cells.searchRadius};
-    return writePassGrids(request, raster, context.grids, context.console);
+    return writePassGrids(request, raster, context.grids, context.kept, context.console);
 }
 
 std::int32_t runProfilePass(PassContext& context, const std::vector<StationTableEntry>& stations) {
@@ -107,9 +111,11 @@ int brevan(common::Console& console, GridCalls& grids) {
     TemporaryFiles temporaryFiles;
     common::LineReader list(settings.listFileName);
     if (!list.isOpen()) throw common::RunStop("cannot open the list file " + settings.listFileName);
+    common::KeptFiles kept;
+    kept.add(settings.listFileName);
     ModelLayerFile layers;
     StationStatistics statistics;
-    const std::int32_t unreadableResults = readStations(list, settings, layers, statistics, console);
+    const std::int32_t unreadableResults = readStations(list, settings, layers, statistics, kept, console);
 
     if (statistics.recordCount < kFewestRecordsToGrid) {
         console.listLine(" Not enough data to allow gridding");
@@ -120,7 +126,7 @@ int brevan(common::Console& console, GridCalls& grids) {
 
     const ElevationRange elevations{statistics.lowestElevation, statistics.highestElevation};
     PassContext context{settings, layers, statistics.recordCount, chooseCellSize(statistics), elevations, {}, grids,
-                        console};
+                        kept, console};
     std::vector<StationTableEntry> stations;
     stations.reserve(static_cast<std::size_t>(statistics.listLineCount));
     std::int32_t failedGrids = runPass(

@@ -20,21 +20,37 @@ void reportFailedGrid(const std::string& name, const char* reason) {
     common::writeDiagnostic("vosklar", "grid " + name + " was not made: " + reason);
 }
 
-// Counts the grids of one pass that could not be made, and flips the good
-// ones when the pass runs along the northing.
+// Counts the grids of one pass that could not be made, keeps every grid
+// made from being replaced by a later one, and flips the good ones when the
+// pass runs along the northing.
 class PassGridLog {
 public:
-    PassGridLog(GridCalls& grids, bool flip) : grids_(grids), flip_(flip) {}
+    PassGridLog(GridCalls& grids, bool flip, common::KeptFiles& kept) : grids_(grids), flip_(flip), kept_(kept) {}
+
+    // False, with the grid named as not made, when `name` leads to a file
+    // that the run keeps: an input, the xyz data file or a grid made before.
+    bool mayWrite(const std::string& name) {
+        const std::string clash = kept_.clash(name);
+        if (clash.empty()) return true;
+        reportFailedGrid(name, clash.c_str());
+        ++failures_;
+        return false;
+    }
 
     void written(const std::string& name, bool good, const char* reason) {
-        if (!good) {
+        if (good) {
+            kept_.add(name);
+        } else {
             reportFailedGrid(name, reason);
             ++failures_;
         }
         if (!flip_) return;
         const std::string flipped = flippedGridName(name);
+        if (good && !mayWrite(flipped)) return;
         // A grid that was not made has nothing to flip; that failure is named already.
-        if (!grids_.GEOFLIP(name, flipped) && good) {
+        if (grids_.GEOFLIP(name, flipped)) {
+            kept_.add(flipped);
+        } else if (good) {
             reportFailedGrid(flipped, "the grid could not be turned");
             ++failures_;
         }
@@ -44,6 +60,7 @@ public:
 private:
     GridCalls& grids_;
     bool flip_;
+    common::KeptFiles& kept_;
     std::int32_t failures_ = 0;
 };
 
@@ -85,16 +102,17 @@ void invertToLogRaster(ModelRaster& raster) {
 }
 
 std::int32_t writePassGrids(const PassGridRequest& request, ModelRaster& raster, GridCalls& grids,
-                            common::Console& console) {
+                            common::KeptFiles& kept, common::Console& console) {
     const ModelGridGeometry& geometry = request.geometry;
     const float cell = geometry.cell;
-    PassGridLog log(grids, request.pass == PassKind::northing);
+    PassGridLog log(grids, request.pass == PassKind::northing, kept);
     float zmin = 0.0f;
     float zmax = 0.0f;
 
     const auto writeRaster = [&](const char* message, const char* quantity) {
         console.listLine(message);
         const std::string name = gridName(request.baseName, request.pass, quantity);
+        if (!log.mayWrite(name)) return;
         const bool good =
             grids.GEOOUT(name, raster.workRow(), geometry.NCOL, geometry.NROW, raster.nodes(), geometry.X0, geometry.Y0,
                          cell, cell, lumsk::transformCode(ValueTransform::asIs), kRowsLastToFirst, kNullValue, zmin,
@@ -126,6 +144,7 @@ std::int32_t writePassGrids(const PassGridRequest& request, ModelRaster& raster,
                                 ValueTransform transform) {
         console.listLine(message);
         const std::string name = gridName(request.baseName, request.pass, quantity);
+        if (!log.mayWrite(name)) return;
         call.OUTGRD = name;
         call.ZCHAN = channel;
         call.ITRANS = transform;

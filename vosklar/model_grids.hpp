@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/console.hpp"
+#include "common/output_guard.hpp"
 #include "vosklar/grid_calls.hpp"
 #include "vosklar/model_geometry.hpp"
 #include "vosklar/model_raster.hpp"
@@ -43,8 +44,10 @@ struct PassGridRequest {
 
 // Writes the six grids (and the six flipped grids of a northing pass). The
 // raster is left holding log10 resistivity. A grid that could not be made is
-// named on standard error; the number of such grids is returned.
+// named on standard error; the number of such grids is returned. A grid whose
+// name leads to one of `kept` (the run's inputs, its xyz data file, the grids
+// made so far) is not made; each grid made joins `kept`.
 std::int32_t writePassGrids(const PassGridRequest& request, ModelRaster& raster, GridCalls& grids,
-                            common::Console& console);
+                            common::KeptFiles& kept, common::Console& console);
 
 }  // namespace vosklar

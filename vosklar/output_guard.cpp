@@ -1,8 +1,6 @@
 #include "vosklar/output_guard.hpp"
 
 #include "common/output_guard.hpp"
-#include "vosklar/model_layer_file.hpp"
-#include "vosklar/raster_pass.hpp"
 
 namespace vosklar {
 
@@ -10,8 +8,9 @@ namespace {
 
 void requireOutputsApartFrom(const RunSettings& settings, const std::string& input) {
     common::requireDistinctOutput(settings.outputName, {input}, common::OutputKind::named);
-    common::requireDistinctOutput(kModelLayerFileName, {input}, common::OutputKind::temporary);
-    common::requireDistinctOutput(kPointDataFileName, {input}, common::OutputKind::temporary);
+    for (const char* name : kFixedOutputNames) {
+        common::requireDistinctOutput(name, {input}, common::OutputKind::temporary);
+    }
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ namespace {
 class OutputIdentities {
 public:
     explicit OutputIdentities(const RunSettings& settings) {
-        for (const std::string& name : {settings.outputName, std::string(kModelLayerFileName),
-                                        std::string(kPointDataFileName)}) {
-            if (const auto identity = common::fileStatus(name).identity) identities_.push_back(*identity);
-        }
+        add(settings.outputName);
+        for (const char* name : kFixedOutputNames) add(name);
     }
 
     bool includes(const std::optional<common::FileIdentity>& identity) const {
@@ -36,6 +34,10 @@ public:
     }
 
 private:
+    void add(const std::string& name) {
+        if (const auto identity = common::fileStatus(name).identity) identities_.push_back(*identity);
+    }
+
     std::vector<common::FileIdentity> identities_;
 };
 
@@ -44,7 +46,7 @@ void report(const std::string& text) { common::writeDiagnostic("vosklar", text);
 }  // namespace
 
 std::int32_t readStations(common::LineReader& list, const RunSettings& settings, ModelLayerFile& layers,
-                          StationStatistics& statistics, common::Console& console) {
+                          StationStatistics& statistics, common::KeptFiles& inputs, common::Console& console) {
     ListLineReader lineReader(settings.method, list.name());
     StationResultReader resultReader(settings.method, settings.maximumDepth, layers, statistics,
                                      [&console](const std::string& token, std::int32_t count) {
@@ -69,6 +71,7 @@ std::int32_t readStations(common::LineReader& list, const RunSettings& settings,
             ++unreadable;
             continue;
         }
+        if (found.identity) inputs.add(path, *found.identity);
         common::LineReader result(path);
         if (!result.isOpen()) {
             report(path + " cannot be opened for reading; station " + station.token + " is skipped");

@@ -5,6 +5,7 @@
 
 #include "common/console.hpp"
 #include "common/line_reader.hpp"
+#include "common/output_guard.hpp"
 #include "vosklar/model_layer_file.hpp"
 #include "vosklar/run_settings.hpp"
 #include "vosklar/station_statistics.hpp"
@@ -18,7 +19,9 @@ namespace vosklar {
 // there but cannot be read is named on standard error and counted: the count
 // is returned, and the run ends with exit status 1 when it is not 0. Stops
 // the run before a result file is read that is one of the run's outputs.
+// Every result file read is added to `inputs`, which the grids may not
+// replace.
 std::int32_t readStations(common::LineReader& list, const RunSettings& settings, ModelLayerFile& layers,
-                  StationStatistics& statistics, common::Console& console);
+                          StationStatistics& statistics, common::KeptFiles& inputs, common::Console& console);
 
 }  // namespace vosklar

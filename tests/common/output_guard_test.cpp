@@ -46,6 +46,7 @@ TEST(OutputGuard, FixedTemporaryNamesOfTheWorkingFolderAreTakenOnlyByTheSuite) {
                                            {"tmpmod.tmp", true},
                                            {"~mincds.tmp", true},
                                            {"./~mincrt.tmp", true},
+                                           {"minc.log", true},
                                            {"../" + here + "/tmpdat.tmp", true},
                                            {"sub/tmpdat.tmp", false},
                                            {"~minc.tmp", false},

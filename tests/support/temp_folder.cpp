@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +121,8 @@ void pump(int inFd, const std::string& input, int outFd, int errFd, ProcessResul
 }
 
 ProcessResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& standardInput, const std::optional<Clock::time_point>& deadline) {
+                       const std::string& standardInput, const std::optional<Clock::time_point>& deadline,
+                       const ChildStart& start = {}) {
     std::signal(SIGPIPE, SIG_IGN);
     int inPipe[2], outPipe[2], errPipe[2];
     if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
@@ -132,6 +134,11 @@ ProcessResult runChild(const std::string& program, const std::vector<std::string
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+        if (start.fileSizeLimit) {
+            const rlimit limit{*start.fileSizeLimit, *start.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
+        for (const int fd : start.closedDescriptors) ::close(fd);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -156,6 +163,11 @@ ProcessResult runChild(const std::string& program, const std::vector<std::string
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& standardInput) {
     return runChild(program, arguments, standardInput, std::nullopt);
+}
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& standardInput, const ChildStart& start) {
+    return runChild(program, arguments, standardInput, std::nullopt, start);
 }
 
 ProcessResult runProcessWithTimeout(const std::string& program, const std::vector<std::string>& arguments,

@@ -3,7 +3,9 @@
 // test: programs and the gridding library write fixed names into the working
 // folder, so every file-touching test runs in its own.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ struct ProcessResult {
 };
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& standardInput = {});
+// How a child's start may differ from a plain run, as schedulers and shells
+// start programs: a file size limit (ulimit -f), standard descriptors closed.
+struct ChildStart {
+    std::optional<std::uint64_t> fileSizeLimit;  // bytes
+    std::vector<int> closedDescriptors;          // closed just before the program starts
+};
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& standardInput, const ChildStart& start);
 // The same with a time limit: a child still running after `limit` is killed
 // (SIGKILL), so that a program caught in a loop fails its test instead of
 // hanging the suite.

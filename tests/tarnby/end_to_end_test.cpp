@@ -441,6 +441,9 @@ TEST(TarnbyRunTest, OutputsThatAreInputsStopTheRunBeforeAnythingIsWritten) {
         // The point data file is no place for the xyz data file, nor for an input.
         {{"m_con.con", "tmpdat.tmp"}, "", "tmpdat.tmp", "tmpdat.tmp"},
         {{"m_con.con", "a.xyz"}, "tmpdat.tmp", "tmpdat.tmp", "m_con.con"},
+        // Nor is the gridding log.
+        {{"m_con.con", "minc.log"}, "", "minc.log", "minc.log"},
+        {{"m_con.con", "a.xyz"}, "minc.log", "minc.log", "m_con.con"},
     };
     for (const Case& clash : cases) {
         SCOPED_TRACE(clash.arguments[1] + " from " + clash.arguments[0]);
@@ -483,6 +486,24 @@ TEST(TarnbyRunTest, AGridNamedLikeAFileOfTheRunIsNotMade) {
         EXPECT_TRUE(std::filesystem::exists("m_res.grd"));
         EXPECT_TRUE(std::filesystem::exists("m_logres.grd"));
     }
+}
+
+TEST(TarnbyRunTest, AGridNeverReplacesAnEarlierGridOfTheRun) {
+    // A stem ending in "res" gives grids 1 and 2 one name: res.grd. The first
+    // is the conductivity grid, as m_con.con makes it from the same model.
+    tests::TempFolder folder;
+    const std::string model = kGoodHeader + "0 0 0.01 0.02 0.05\n10 0 0.01 0.02 0.05\n";
+    tests::writeFileBytes("m_con.con", model);
+    tests::writeFileBytes("res.mod", model);
+    ASSERT_EQ(tests::runProcess(kProgram, {"m_con.con", "m.xyz"}).exitStatus, 0);
+
+    const tests::ProcessResult run = tests::runProcess(kProgram, {"res.mod", "res.xyz"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.standardOutput.find("  Gridding log resistivity\n"), std::string::npos);
+    ASSERT_EQ(lines(run.standardError).size(), 1u) << run.standardError;
+    EXPECT_NE(run.standardError.find("grid res.grd not made"), std::string::npos) << run.standardError;
+    EXPECT_EQ(tests::readFileBytes("res.grd"), tests::readFileBytes("m_con.grd"));
+    EXPECT_EQ(tests::readFileBytes("logres.grd"), tests::readFileBytes("m_logres.grd"));
 }
 
 // Points are x, y and one channel (susceptibility) or three (conductivity).

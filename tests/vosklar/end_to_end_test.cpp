@@ -296,6 +296,9 @@ TEST(EndToEndTest, OutputsThatAreInputsStopTheRunBeforeAnythingIsWritten) {
         // The temporary files are neither an output's name nor an input.
         {{"grendl", "line5.lst", "tmpmod.tmp"}, "", "", "tmpmod.tmp", "", listStop},
         {{"grendl", "tmpdat.tmp", "a.xyz"}, "tmpdat.tmp", "line5.lst", "tmpdat.tmp", "tmpdat.tmp", listStop},
+        // Nor is the gridding log.
+        {{"grendl", "line5.lst", "minc.log"}, "", "", "minc.log", "", listStop},
+        {{"grendl", "minc.log", "a.xyz"}, "minc.log", "line5.lst", "minc.log", "minc.log", listStop},
     };
     for (const Case& clash : cases) {
         SCOPED_TRACE(clash.arguments[2] + " from " + clash.arguments[1]);
@@ -317,6 +320,47 @@ TEST(EndToEndTest, OutputsThatAreInputsStopTheRunBeforeAnythingIsWritten) {
         EXPECT_NE(reports[0].find("output " + clash.output), std::string::npos) << reports[0];
         EXPECT_NE(reports[0].find(clash.input), std::string::npos) << reports[0];
         EXPECT_EQ(folderContents(), before);
+    }
+}
+
+TEST(EndToEndTest, AGridNamedLikeAFileOfTheRunIsNotMade) {
+    struct Case {
+        std::string list;     // the list file's name, which gives the grids theirs
+        std::string xyz;
+        std::string link;     // made before the run when not empty: link -> target
+        std::string target;
+        bool symbolic;
+        std::string grid;     // the grid not made, as named on standard error
+        std::string kept;     // the file it would replace
+    };
+    const std::vector<Case> cases{
+        {"line5.lst", "line5.xyz", "line5_res.grd", "line5.lst", true, "line5_res.grd", "line5.lst"},
+        {"line5", "line5.xyz", "_con_NN.grd", "Station_100/output.out", false, "_con_NN.grd",
+         "Station_100/output.out"},
+        {"line5.lst", "line5_res.grd", "", "", false, "line5_res.grd", "line5_res.grd"},
+    };
+    for (const Case& clash : cases) {
+        SCOPED_TRACE(clash.grid + " over " + clash.kept);
+        tests::TempFolder folder;
+        writeTwoGrendlStations();
+        fs::rename("line5.lst", clash.list);
+        if (clash.symbolic) fs::create_symlink(clash.target, clash.link);
+        if (!clash.symbolic && !clash.link.empty()) fs::create_hard_link(clash.target, clash.link);
+        const std::string before = tests::readFileBytes(clash.kept);
+
+        const tests::ProcessResult run = tests::runProcess(kProgram, {"grendl", clash.list, clash.xyz});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.standardOutput, kFrontEnd + kTwoStations + kPassGridding);
+        ASSERT_EQ(lines(run.standardError).size(), 1u) << run.standardError;
+        EXPECT_NE(run.standardError.find("grid " + clash.grid + " was not made"), std::string::npos)
+            << run.standardError;
+        if (clash.kept == clash.xyz) {
+            EXPECT_EQ(lines(tests::readFileBytes(clash.kept)).size(), 13u);  // the header and 12 rows
+        } else {
+            EXPECT_EQ(tests::readFileBytes(clash.kept), before);
+        }
+        EXPECT_EQ(fs::is_symlink(clash.grid), clash.symbolic);
+        expectNoTemporaryFiles();
     }
 }
 

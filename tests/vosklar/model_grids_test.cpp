@@ -41,7 +41,8 @@ void runGrids(PassRun& run, PassKind pass) {
     common::Console console(1, argv);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    run.failures = writePassGrids({pass, "line5", geometry, 50.0f}, raster, run.grids, console);
+    common::KeptFiles kept;
+    run.failures = writePassGrids({pass, "line5", geometry, 50.0f}, raster, run.grids, kept, console);
     console.flush();
     run.console = testing::internal::GetCapturedStdout();
     run.diagnostics = testing::internal::GetCapturedStderr();
