@@ -27,10 +27,33 @@ std::string escapeControlBytes(std::string_view text) {
     return shown;
 }
 
-void writeDiagnostic(std::string_view program, std::string_view text) {
-    const std::string line = std::string(program) + ": " + escapeControlBytes(text) + "\n";
+namespace {
+
+std::string& diagnosticProgram() {
+    static std::string program;
+    return program;
+}
+
+void writeLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+}  // namespace
+
+void writeDiagnostic(std::string_view program, std::string_view text) {
+    writeLine(std::string(program) + ": " + escapeControlBytes(text) + "\n");
+}
+
+void setDiagnosticProgram(std::string_view program) { diagnosticProgram() = program; }
+
+void writeDiagnostic(std::string_view text) {
+    const std::string& program = diagnosticProgram();
+    if (program.empty()) {
+        writeLine(escapeControlBytes(text) + "\n");
+    } else {
+        writeDiagnostic(program, text);
+    }
 }
 
 }  // namespace common

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/diagnostic.hpp"
 #include "common/run_stop.hpp"
 
 namespace common {
@@ -26,20 +27,11 @@ constexpr std::size_t kBlockBytes = 512;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 #endif
 
-// A CR that ends a line is part of a CR LF line end, not of the text. A CR
-// just before the end of the input is taken the same way, as a DOS file
-// whose last line end lost its LF.
-std::string_view withoutLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// A lone CR: one not followed by LF, which would end a CR LF line.
+// A CR with text after it, which no line end explains.
 bool holdsLoneCarriageReturn(std::string_view text) {
     const std::size_t cr = text.find('\r');
-    return cr != std::string_view::npos && cr + 1 < text.size();
+    const std::size_t lastText = text.find_last_not_of('\r');
+    return cr != std::string_view::npos && lastText != std::string_view::npos && cr < lastText;
 }
 
 std::string describeSize(std::size_t bytes) {
@@ -53,7 +45,8 @@ LineReader::LineReader(const std::string& path, std::size_t maxLineBytes)
     : name_(path),
       maxLineBytes_(maxLineBytes),
       descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
-      ownsDescriptor_(true) {}
+      ownsDescriptor_(true),
+      warnsOfMissingLastLineEnd_(true) {}
 
 LineReader::LineReader(int descriptor, std::string name, std::size_t maxLineBytes)
     : name_(std::move(name)), maxLineBytes_(maxLineBytes), descriptor_(descriptor), ownsDescriptor_(false) {}
@@ -69,12 +62,14 @@ LineReader::LineReader(LineReader&& other) noexcept
       maxLineBytes_(other.maxLineBytes_),
       descriptor_(std::exchange(other.descriptor_, -1)),
       ownsDescriptor_(std::exchange(other.ownsDescriptor_, false)),
+      warnsOfMissingLastLineEnd_(other.warnsOfMissingLastLineEnd_),
       atEnd_(other.atEnd_),
       failed_(other.failed_),
       lineNumber_(other.lineNumber_),
       buffer_(std::move(other.buffer_)),
       begin_(std::exchange(other.begin_, 0)),
       end_(std::exchange(other.end_, 0)),
+      nextCarriageReturn_(std::exchange(other.nextCarriageReturn_, 0)),
       carry_(std::move(other.carry_)) {}
 
 LineReader& LineReader::operator=(LineReader&& other) noexcept {
@@ -86,12 +81,14 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         maxLineBytes_ = other.maxLineBytes_;
         descriptor_ = std::exchange(other.descriptor_, -1);
         ownsDescriptor_ = std::exchange(other.ownsDescriptor_, false);
+        warnsOfMissingLastLineEnd_ = other.warnsOfMissingLastLineEnd_;
         atEnd_ = other.atEnd_;
         failed_ = other.failed_;
         lineNumber_ = other.lineNumber_;
         buffer_ = std::move(other.buffer_);
         begin_ = std::exchange(other.begin_, 0);
         end_ = std::exchange(other.end_, 0);
+        nextCarriageReturn_ = std::exchange(other.nextCarriageReturn_, 0);
         carry_ = std::move(other.carry_);
     }
     return *this;
@@ -109,14 +106,23 @@ bool LineReader::next(std::string_view& line) {
         const void* found = available > 0 ? std::memchr(start, '\n', available) : nullptr;
         if (found != nullptr) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-            begin_ += length + 1;
-            if (carry_.empty() && length <= maxLineBytes_) {
-                line = withoutLineEnd(std::string_view(start, length));
-            } else {
+            const std::size_t lineStart = begin_;
+            begin_ = lineStart + length + 1;
+            if (!carry_.empty() || length > maxLineBytes_) {
                 appendToCarry(start, length);
+                ++lineNumber_;
                 line = withoutLineEnd(carry_);
+            } else {
+                ++lineNumber_;
+                line = std::string_view(start, length);
+                // Most lines hold no CR: the block's next CR lies past their
+                // LF. Otherwise the first CR must be one of the line end's.
+                if (nextCarriageReturn_ < begin_) {
+                    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+                    if (nextCarriageReturn_ < lineStart + line.size()) stopOnCarriageReturnInside(lineNumber_);
+                }
             }
-            ++lineNumber_;
+            if (nextCarriageReturn_ < begin_) nextCarriageReturn_ = findCarriageReturn(begin_);
             return true;
         }
         // No line end in what is left of the block: keep the partial line
@@ -129,18 +135,44 @@ bool LineReader::next(std::string_view& line) {
             }
             // The whole input is one line: no LF anywhere.
             if (lineNumber_ == 0 && holdsLoneCarriageReturn(carry_)) stopOnLoneCarriageReturns();
-            ++lineNumber_;  // a last line without a line end
+            ++lineNumber_;
             line = withoutLineEnd(carry_);
+            warnOfMissingLastLineEnd();
             return true;
         }
     }
+}
+
+// A line end's CRs go; any other CR in the line stands where a line end
+// should be, and the lines it would join are not read as one.
+std::string_view LineReader::withoutLineEnd(std::string_view line) const {
+    const std::size_t lastText = line.find_last_not_of('\r');
+    line.remove_suffix(line.size() - (lastText == std::string_view::npos ? 0 : lastText + 1));
+    if (line.find('\r') != std::string_view::npos) stopOnCarriageReturnInside(lineNumber_);
+    return line;
+}
+
+std::size_t LineReader::findCarriageReturn(std::size_t from) const {
+    const void* found = from < end_ ? std::memchr(buffer_.get() + from, '\r', end_ - from) : nullptr;
+    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) : end_;
+}
+
+// The last line of a file has no line end: the file may have been cut inside
+// it, which leaves a shorter number that reads as well as the whole one.
+void LineReader::warnOfMissingLastLineEnd() {
+    if (!warnsOfMissingLastLineEnd_) return;
+    warnsOfMissingLastLineEnd_ = false;  // once, however often the file is read
+    writeDiagnostic(name_ + ": its last line has no line end: the file may have been cut short");
 }
 
 void LineReader::appendToCarry(const char* start, std::size_t length) {
     carry_.append(start, length);
     // One byte more may be the CR of a CR LF line end.
     if (carry_.size() > maxLineBytes_ + 1) {
-        if (lineNumber_ == 0 && holdsLoneCarriageReturn(carry_)) stopOnLoneCarriageReturns();
+        if (holdsLoneCarriageReturn(carry_)) {
+            if (lineNumber_ == 0) stopOnLoneCarriageReturns();
+            stopOnCarriageReturnInside(lineNumber_ + 1);
+        }
         throw RunStop(name_ + ": line " + std::to_string(lineNumber_ + 1) + " is longer than " +
                       describeSize(maxLineBytes_) + "; the input has no usable line ends");
     }
@@ -148,6 +180,11 @@ void LineReader::appendToCarry(const char* start, std::size_t length) {
 
 void LineReader::stopOnLoneCarriageReturns() const {
     throw RunStop(name_ + ": its lines end in a lone CR, with no LF anywhere; convert its line ends to LF or CR LF");
+}
+
+void LineReader::stopOnCarriageReturnInside(long lineNumber) const {
+    throw RunStop(name_ + ": line " + std::to_string(lineNumber) +
+                  " holds a CR that is not part of a line end; convert its line ends to LF or CR LF");
 }
 
 // Reads the next block into the (empty) buffer; false at the end of the
@@ -162,6 +199,7 @@ bool LineReader::fill() {
         const ssize_t got = ::read(descriptor_, buffer_.get(), kBlockBytes);
         if (got > 0) {
             end_ = static_cast<std::size_t>(got);
+            nextCarriageReturn_ = findCarriageReturn(0);
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -180,7 +218,7 @@ bool LineReader::rewind() {
     atEnd_ = false;
     failed_ = false;
     lineNumber_ = 0;
-    begin_ = end_ = 0;
+    begin_ = end_ = nextCarriageReturn_ = 0;
     carry_.clear();
     return true;
 }

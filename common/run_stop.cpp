@@ -10,12 +10,13 @@
 namespace common {
 
 int runProgram(const char* programName, const std::function<int()>& routine) {
+    setDiagnosticProgram(programName);
     if (!prepareProcessStart(programName)) return 1;
     int status = 1;
     try {
         status = routine();
     } catch (const RunStop& stop) {
-        if (stop.what()[0] != '\0') writeDiagnostic(programName, stop.what());
+        if (!stop.diagnostic().empty()) writeDiagnostic(programName, stop.diagnostic());
         status = stop.exitStatus();
     } catch (const std::bad_alloc&) {
         writeDiagnostic(programName, "out of memory");

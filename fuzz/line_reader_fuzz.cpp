@@ -19,25 +19,25 @@
 
 namespace {
 
-// Lines end in LF; a CR before the LF (or at the very end) belongs to the
-// line end; a last line without LF is still a line.
-std::vector<std::string> expectedLines(std::string_view text) {
+// Lines end in LF; the CRs just before the LF (or at the very end) belong to
+// the line end; a last line without LF is still a line. A CR anywhere else
+// ends a line in a lone CR, which the reader refuses (`refused` is set)
+// instead of joining the lines it separates: `refusedLine` is the index of
+// the first such line (the count of lines when there is none).
+std::vector<std::string> expectedLines(std::string_view text, std::size_t& refusedLine) {
     std::vector<std::string> lines;
+    refusedLine = std::string_view::npos;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t lastText = line.find_last_not_of('\r');
+        line = line.substr(0, lastText == std::string_view::npos ? 0 : lastText + 1);
+        if (line.find('\r') != std::string_view::npos) refusedLine = std::min(refusedLine, lines.size());
         lines.emplace_back(line);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
+    refusedLine = std::min(refusedLine, lines.size());
     return lines;
-}
-
-// No LF anywhere and a CR with text after it: lines that end in a lone CR,
-// which the reader refuses instead of reading them as one line.
-bool endsLinesInLoneCr(std::string_view text) {
-    const std::size_t cr = text.find('\r');
-    return text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size();
 }
 
 }  // namespace
@@ -63,20 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(sockets[1]);
     });
 
-    const std::vector<std::string> expected = expectedLines(text);
-    const bool refused = endsLinesInLoneCr(text);
+    std::size_t refusedLine = 0;
+    const std::vector<std::string> expected = expectedLines(text, refusedLine);
+    std::size_t count = 0;
     try {
         common::LineReader reader(sockets[0], "pieces");
         std::string_view line;
-        std::size_t count = 0;
         while (reader.next(line)) {
-            if (refused || count >= expected.size() || line != expected[count]) __builtin_trap();
+            if (count >= refusedLine || line != expected[count]) __builtin_trap();
             ++count;
             if (reader.lineNumber() != static_cast<long>(count)) __builtin_trap();
         }
-        if (refused || count != expected.size() || reader.failed()) __builtin_trap();
+        if (refusedLine < expected.size() || count != expected.size() || reader.failed()) __builtin_trap();
     } catch (const common::RunStop&) {
-        if (!refused) __builtin_trap();
+        // Every line before the refused one was read.
+        if (count != refusedLine || refusedLine == expected.size()) __builtin_trap();
     }
     writer.join();
     ::close(sockets[0]);

@@ -42,8 +42,8 @@ TEST(LineReader, LineEnds) {
     EXPECT_EQ(linesOfFile("a\n"), (Lines{"a"}));
     EXPECT_EQ(linesOfFile("\n\r\n\n"), (Lines{"", "", ""}));
     EXPECT_EQ(linesOfFile(""), Lines{});
-    // Only the CR of a line end goes: one inside a line stays.
-    EXPECT_EQ(linesOfFile("x\ry\r\r\n"), (Lines{"x\ry\r"}));
+    // A line end takes every CR just before its LF.
+    EXPECT_EQ(linesOfFile("a\r\r\nb\r\r\r\nc\r\n"), (Lines{"a", "b", "c"}));
     // A CR as the very last byte is the remains of a CR LF.
     EXPECT_EQ(linesOfFile("\r"), (Lines{""}));
     EXPECT_EQ(linesOfFile("last\r"), (Lines{"last"}));
@@ -67,6 +67,71 @@ TEST(LineReader, LinesLongerThanABlockAndAcrossBlockEdges) {
     bytes += "tail";
     expected.push_back("tail");
     EXPECT_EQ(linesOfFile(bytes), expected);
+}
+
+TEST(LineReader, CarriageReturnsAtABlockEdge) {
+    tests::TempFolder folder;
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    // The block ends inside a CR CR LF; the next line holds a CR of its own.
+    const std::string first(kMiB - 1, 'a');
+    tests::writeFileBytes("edge.txt", first + "\r\r\nb\rc\n");
+    common::LineReader reader("edge.txt");
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, first);
+    try {
+        reader.next(line);
+        ADD_FAILURE() << "line 2 was read as " << line;
+    } catch (const common::RunStop& stop) {
+        EXPECT_NE(std::string(stop.what()).find("edge.txt: line 2 holds a CR"), std::string::npos) << stop.what();
+    }
+}
+
+// Standard error as written while the object lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : saved_(::dup(2)) {
+        const int file = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~CapturedStandardError() { restore(); }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+    std::string text() {
+        restore();
+        return tests::readFileBytes("stderr.txt");
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_;
+};
+
+TEST(LineReader, AFileWithoutItsLastLineEndWarnsOnceAndReadsTheLine) {
+    tests::TempFolder folder;
+    tests::writeFileBytes("cut.txt", "1.5\n6760001.6\n67");
+    tests::writeFileBytes("whole.txt", "1.5\n");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "reply", 5), 5);
+    ::close(ends[1]);
+    CapturedStandardError captured;
+    common::LineReader cut("cut.txt");
+    EXPECT_EQ(allLines(cut), (Lines{"1.5", "6760001.6", "67"}));
+    ASSERT_TRUE(cut.rewind());
+    EXPECT_EQ(allLines(cut).size(), 3u);
+    common::LineReader whole("whole.txt");
+    EXPECT_EQ(allLines(whole).size(), 1u);
+    common::LineReader replies(ends[0], "standard input");
+    EXPECT_EQ(allLines(replies), Lines{"reply"});
+    ::close(ends[0]);
+    EXPECT_EQ(captured.text(), "cut.txt: its last line has no line end: the file may have been cut short\n");
 }
 
 TEST(LineReader, LineNumbersAndRewind) {
@@ -144,7 +209,9 @@ TEST(LineReaderLimits, AnOverlongLineOrALoneCrFileStopsTheRunInsteadOfBeingMisre
                                            {"abc\n1234567890\n", "line 2 is longer than 8 bytes", 1},
                                            {"abc\n1234567890123456789012", "line 2 is longer than 8 bytes", 1},
                                            {"a b\rc d\re\r", "lone CR", 0},
-                                           {"a\rb\r\nc\n", nullptr, 2},
+                                           {"a\rb\r\nc\n", "line 1 holds a CR", 0},
+                                           {"ab\ncd\ref\r", "line 2 holds a CR", 1},
+                                           {"ab\r\r", nullptr, 1},
                                            {"abcdefgh\r", nullptr, 1},
                                            {"ab\rcdefghijkl", "lone CR", 0}}) {
         tests::writeFileBytes("in.txt", c.bytes);

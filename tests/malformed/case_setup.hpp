@@ -4,6 +4,7 @@
 // 100 000 characters) are written at run time from "{{repeat:N:TEXT}}"
 // markers, and other line ends are made from the stored LF files, so that the
 // corpus stays small and readable.
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,11 +37,13 @@ inline std::string expandRepeats(const std::string& text) {
     return result;
 }
 
-// Every LF becomes `lineEnd` ("\r\n" or a lone "\r").
-inline std::string withLineEnds(const std::string& text, const std::string& lineEnd) {
+// Every LF from the `firstLine`-th on becomes `lineEnd` ("\r\n", "\r\r\n"
+// or a lone "\r").
+inline std::string withLineEnds(const std::string& text, const std::string& lineEnd, std::size_t firstLine = 1) {
     std::string result;
+    std::size_t line = 1;
     for (const char c : text) {
-        if (c == '\n') {
+        if (c == '\n' && line++ >= firstLine) {
             result += lineEnd;
         } else {
             result += c;
@@ -61,16 +64,24 @@ inline std::string corpusBytes(const std::string& program, const std::string& na
     return expandRepeats(tests::readFileBytes(path));
 }
 
-// Actions: "copy SOURCE [TARGET]", "crlf SOURCE TARGET", "cr SOURCE TARGET"
-// (the source with CR LF or lone CR line ends), "mkdir FOLDER" and
+// Actions: "copy SOURCE [TARGET]", "crlf SOURCE TARGET", "crcrlf SOURCE
+// TARGET", "cr SOURCE TARGET" (the source with CR LF, CR CR LF or lone CR line
+// ends), "crfrom K SOURCE TARGET" (lone CR line ends from line K on), "cut N
+// SOURCE TARGET" (the source without its last N bytes), "mkdir FOLDER" and
 // "touch FILE" (an empty file). Targets are relative to the working folder.
 inline void runSetupAction(const std::string& program, const std::string& action) {
     const std::vector<std::string> words = splitAt(action, " ");
     const std::string& verb = words.empty() ? action : words[0];
     if (verb == "copy" && (words.size() == 2 || words.size() == 3)) {
         writeInto(words.back(), corpusBytes(program, words[1]));
-    } else if ((verb == "crlf" || verb == "cr") && words.size() == 3) {
-        writeInto(words[2], withLineEnds(corpusBytes(program, words[1]), verb == "crlf" ? "\r\n" : "\r"));
+    } else if ((verb == "crlf" || verb == "crcrlf" || verb == "cr") && words.size() == 3) {
+        const char* lineEnd = verb == "crlf" ? "\r\n" : verb == "crcrlf" ? "\r\r\n" : "\r";
+        writeInto(words[2], withLineEnds(corpusBytes(program, words[1]), lineEnd));
+    } else if (verb == "crfrom" && words.size() == 4) {
+        writeInto(words[3], withLineEnds(corpusBytes(program, words[2]), "\r", std::stoul(words[1])));
+    } else if (verb == "cut" && words.size() == 4) {
+        const std::string bytes = corpusBytes(program, words[2]);
+        writeInto(words[3], bytes.substr(0, bytes.size() - std::min<std::size_t>(std::stoul(words[1]), bytes.size())));
     } else if (verb == "mkdir" && words.size() == 2) {
         std::filesystem::create_directories(words[1]);
     } else if (verb == "touch" && words.size() == 2) {

@@ -40,6 +40,7 @@ TEST(CaseSetup, RepeatMarkersAndLineEnds) {
     EXPECT_THROW(malformed::expandRepeats("{{repeat:3"), std::invalid_argument);
     EXPECT_EQ(malformed::withLineEnds("a\nb\n", "\r\n"), "a\r\nb\r\n");
     EXPECT_EQ(malformed::withLineEnds("a\nb\n", "\r"), "a\rb\r");
+    EXPECT_EQ(malformed::withLineEnds("a\nb\nc\n", "\r", 2), "a\nb\rc\r");
 }
 
 TEST(OutcomeChecks, FragmentsPresentAndAbsent) {
