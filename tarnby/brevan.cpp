@@ -63,9 +63,11 @@ int brevan(int argc, char** argv, const MincCall& minc) {
         model.NSOUND = header.NSOUND;
         xyz.line(xyzHeaderLine(model.kind, model.hasTopography));
         if (model.hasTopography) model.TOPO = readTopography(names.topo, model.NSOUND, console);
+        console.showProgress();
         readSoundings(modelFile, model, console);
     }
 
+    console.showProgress();
     const WalkExtents extents = runProfileStage(model, xyz, console);
     std::vector<std::string> keptFiles{names.model, names.output};
     if (names.hasTopography()) keptFiles.push_back(names.topo);

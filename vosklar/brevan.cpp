@@ -71,6 +71,7 @@ std::int32_t runPass(PassContext& context, const PassPlan& plan, std::vector<Sta
     if (plan.kind == PassKind::first) xyz.emplace(openXyzFile(context.settings.outputName));
     ModelRaster raster(geometry);
     RasterPass pass(geometry, plan.axis, raster, {pointData, xyz ? &*xyz : nullptr, stations, context.warning});
+    context.console.showProgress();
     runRasterPass(context.layers, context.recordCount, pass);
     if (xyz && !xyz->close()) throw common::RunStop("cannot write the xyz data file " + xyz->path());
     // MINC opens the point data file by name: it has to be complete and closed.
@@ -105,6 +106,7 @@ int brevan(common::Console& console, GridCalls& grids) {
     if (!list.isOpen()) throw common::RunStop("cannot open the list file " + settings.listFileName);
     ModelLayerFile layers;
     StationStatistics statistics;
+    console.showProgress();
     const std::int32_t unreadableResults = readStations(list, settings, layers, statistics, console);
 
     if (statistics.recordCount < kFewestRecordsToGrid) {
