@@ -1,5 +1,7 @@
 #include "common/console.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "common/edit_format.hpp"
@@ -12,7 +14,8 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 16;
 }
 
-Console::Console(int argc, char** argv) : input_(0, "standard input") {
+Console::Console(int argc, char** argv, std::FILE* output)
+    : output_(output), showEachLine_(::isatty(::fileno(output)) == 1), input_(0, "standard input") {
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
@@ -44,13 +47,13 @@ std::string Console::prompt(std::string_view promptText, ReplyKind kind) {
 
 void Console::write(std::string_view text) {
     pending_.append(text);
-    if (pending_.size() >= kFlushThreshold) flush();
+    sendWhenDue();
 }
 
 void Console::line(std::string_view text) {
     pending_.append(text);
     pending_.push_back('\n');
-    if (pending_.size() >= kFlushThreshold) flush();
+    sendWhenDue();
 }
 
 void Console::blankLine() { line(""); }
@@ -75,10 +78,14 @@ void Console::usageBlock(std::string_view usageLine) {
 
 void Console::flush() {
     if (!pending_.empty()) {
-        std::fwrite(pending_.data(), 1, pending_.size(), stdout);
+        std::fwrite(pending_.data(), 1, pending_.size(), output_);
         pending_.clear();
     }
-    std::fflush(stdout);
+    std::fflush(output_);
+}
+
+void Console::sendWhenDue() {
+    if (showEachLine_ || pending_.size() >= kFlushThreshold) flush();
 }
 
 std::string listInteger(std::int32_t value) { return formatI(value, 12); }

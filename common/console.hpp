@@ -2,10 +2,14 @@
 // The console front end that all five programs share.
 //
 // Everything a program shows goes to standard output through this class, byte
-// for byte, in one buffered stream that is flushed before every read of the
-// console and at the end. Lines written "as list items" begin with one blank;
-// an integer item stands right-aligned in 12 columns after the text before it.
+// for byte. At a terminal every line is shown when it is written, so that a
+// working run never looks hung. To a pipe or a file the text is held in a
+// buffer and sent when the buffer is full, before every read of the console,
+// before every step that can take long (showProgress) and at the end. Lines
+// written "as list items" begin with one blank; an integer item stands
+// right-aligned in 12 columns after the text before it.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +25,9 @@ enum class ReplyKind {
 
 class Console {
 public:
-    // `argc`/`argv` as main() gets them; argv[0] is the program name.
-    Console(int argc, char** argv);
+    // `argc`/`argv` as main() gets them; argv[0] is the program name. The
+    // text goes to `output` (not owned), standard output in a run.
+    Console(int argc, char** argv, std::FILE* output = stdout);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -50,9 +55,16 @@ public:
     // and a blank line.
     void usageBlock(std::string_view usageLine);
     void flush();
+    // Called before a step that can take long (a pass over the data, a
+    // gridding call): whatever the output, everything written so far is shown.
+    void showProgress() { flush(); }
 
 private:
+    void sendWhenDue();
+
     std::vector<std::string> arguments_;
+    std::FILE* output_;
+    bool showEachLine_;  // the output is a terminal
     std::string pending_;
     LineReader input_;
 };

@@ -87,6 +87,7 @@ int brevan(int argc, char** argv) {
         throw common::RunStop("the CDI data file \"" + names.input +
                               "\" ends before its depth count and depth list are complete");
     }
+    console.showProgress();
     convertBody(lines, depths, outputs, console);
     stopOnReadFailure(lines);
     // The input ends the run; the summary of the last line is not shown.

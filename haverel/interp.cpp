@@ -228,6 +228,7 @@ int INTERP(int argc, char** argv) {
         console.blankLine();
         console.listLine(" processing data file " + input.shownName);
         console.blankLine();
+        console.showProgress();
 
         std::int32_t dataPointCount = 0;
         common::LineReader reader(input.path);

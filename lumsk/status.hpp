@@ -1,8 +1,11 @@
 #pragma once
 // The gridding status codes: the value MINC leaves in its last argument.
 // 0 is a good run; every negative value is a failure after which no grid file
-// is written; a positive value is not a failure.
+// is written; a positive value is not a failure. Each status has a meaning
+// for the user in kStatusMeanings below, which docs/gridding-status.md lists.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace lumsk {
 
@@ -66,5 +69,58 @@ inline constexpr std::int32_t kStatusFolderInUse = -1021;
 // or FIFO, a device, a folder), so it cannot be read again: the call fails
 // without opening it. An unrotated call reads any point data file once.
 inline constexpr std::int32_t kStatusPointDataNotRereadable = -1022;
+
+// What a status means, in words for the user of a program that grids.
+struct StatusMeaning {
+    std::int32_t status;
+    std::string_view meaning;
+};
+inline constexpr StatusMeaning kStatusMeanings[] = {
+    {kStatusGood, "the grid was made"},
+    {kStatusTooManyBlocks, "the grid needs more than 3600 blocks"},
+    {kStatusBlocksCannotOverlap,
+     "the grid is split into blocks but has 5 columns or rows or fewer, too few for them to overlap"},
+    {kStatusBadDataFile, "the point data file name cannot be used, or the rotated grid covers no area"},
+    {kStatusNoBlockLayout, "no layout of blocks fits the work area"},
+    {kStatusNoPointInGrid, "no usable point inside the grid"},
+    {kStatusChainBroken, "a chain of sorted points cannot be followed"},
+    {kStatusChainBrokenRecord, "a chain of sorted points cannot be followed at one of its records"},
+    {kStatusCoarseTooNarrow, "the columns of the coarse grid do not cover a block"},
+    {kStatusCoarseTooShort, "the rows of the coarse grid do not cover a block"},
+    {kStatusCoarseWindowTooLarge, "the coarse grid's window or block is larger than its work area"},
+    {kStatusBlockBeforeWindow, "a block starts before the window interpolated from the coarse grid"},
+    {kStatusBlockBeyondWindow, "a block ends beyond the window interpolated from the coarse grid"},
+    {kStatusNoStartValue, "a starting grid holds no value at all"},
+    {kStatusSubArrayTooBig, "a part of the grid does not fit the work area meant for it"},
+    {kStatusMaskTooNarrow, "the mask is narrower than its header says"},
+    {kStatusMaskRadiusTooSmall, "the mask's search window reaches less than one cell"},
+    {kStatusFileUnavailable, "a file of the call could not be created or opened (a read-only working folder?)"},
+    {kStatusOutputIsInput,
+     "the grid would replace the point data file or a file of the call, or take a temporary file's name"},
+    {kStatusFileTransferFailed,
+     "minc.log, a temporary file or the point data file could not be written or read whole (a full disk?)"},
+    {kStatusArgumentNotFinite, "the null value, angle, origin, cell size or search radius is not a finite number"},
+    {kStatusSolveNotFinite, "the solve would put a value that is not a finite number into the grid"},
+    {kStatusGridTooWide, "the grid is too wide for the work area to hold a row (about 224 000 columns at most)"},
+    {kStatusFolderInUse, "another run holds the working folder"},
+    {kStatusPointDataNotRereadable, "the point data file must be read twice for a rotated grid and is not a regular file"},
+};
+
+// The meaning of a status; empty for a value the library does not return.
+constexpr std::string_view statusMeaning(std::int32_t status) {
+    for (const StatusMeaning& entry : kStatusMeanings) {
+        if (entry.status == status) return entry.meaning;
+    }
+    return {};
+}
+
+// The status with its meaning, as the programs name a failed grid:
+// "-1002, no usable point inside the grid".
+inline std::string describeStatus(std::int32_t status) {
+    const std::string_view meaning = statusMeaning(status);
+    std::string text = std::to_string(status);
+    if (!meaning.empty()) text.append(", ").append(meaning);
+    return text;
+}
 
 }  // namespace lumsk

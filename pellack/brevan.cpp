@@ -61,10 +61,12 @@ int brevan(int argc, char** argv) {
     XyzOutput output(names.xyz);
 
     RunState state;
+    console.showProgress();
     firstPass(observed, predicted, state, console);
     output.writeHeader(state.table);
     observed.rewind();
     predicted.rewind();
+    console.showProgress();
     secondPass(observed, predicted, state, output, console);
     output.close();
     return 0;

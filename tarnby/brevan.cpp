@@ -98,11 +98,13 @@ int brevan(int argc, char** argv, const MincCall& minc) {
         model.NSOUND = header.NSOUND;
         xyz.line(xyzHeaderLine(model.kind, model.hasTopography));
         if (model.hasTopography) model.TOPO = readTopography(names.topo, model.NSOUND, console);
+        console.showProgress();
         readSoundings(modelFile, model, console);
     }
 
     PointDataFileLifetime pointData;
     pointData.begin();
+    console.showProgress();
     const WalkExtents extents = runProfileStage(model, xyz, console);
     // The xyz data file is finished: handed to the system before the long
     // gridding, so that an interruption there loses none of it.

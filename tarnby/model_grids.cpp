@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/output_guard.hpp"
+#include "lumsk/status.hpp"
 #include "tarnby/diagnostics.hpp"
 #include "tarnby/grid_geometry.hpp"
 
@@ -97,10 +98,10 @@ bool makeModelGrids(const ModelData& model, std::string_view modelName, const Wa
             allMade = false;
             continue;
         }
+        console.showProgress();
         minc(call);
         if (call.ISTAT < 0) {
-            reportDiagnostic("grid " + name + " not made: gridding status " +
-                             std::to_string(call.ISTAT));
+            reportDiagnostic("grid " + name + " not made: gridding status " + lumsk::describeStatus(call.ISTAT));
             allMade = false;
         } else {
             kept.add(name);

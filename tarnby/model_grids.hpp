@@ -21,7 +21,8 @@ using MincCall = std::function<void(lumsk::MincRequest&)>;
 MincCall libraryMinc(lumsk::Gridder& gridder);
 
 // Makes the grids one after the other, whatever the status of the one
-// before; a grid that fails is named with its status on standard error. A
+// before; a grid that fails is named with its status and the status's
+// meaning on standard error. A
 // grid whose name leads to one of `keptFiles` (the run's inputs and its xyz
 // data file) or to a grid made before it is not made, so that it never
 // replaces them. Returns true when every grid was made.

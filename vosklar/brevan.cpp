@@ -76,6 +76,7 @@ std::int32_t runPass(PassContext& context, const PassPlan& plan, std::vector<Sta
     }
     ModelRaster raster(geometry);
     RasterPass pass(geometry, plan.axis, raster, {pointData, xyz ? &*xyz : nullptr, stations, context.warning});
+    context.console.showProgress();
     runRasterPass(context.layers, context.recordCount, pass);
     if (xyz && !xyz->close()) throw common::RunStop("cannot write the xyz data file " + xyz->path());
     // MINC opens the point data file by name: it has to be complete and closed.
@@ -115,6 +116,7 @@ int brevan(common::Console& console, GridCalls& grids) {
     kept.add(settings.listFileName);
     ModelLayerFile layers;
     StationStatistics statistics;
+    console.showProgress();
     const std::int32_t unreadableResults = readStations(list, settings, layers, statistics, kept, console);
 
     if (statistics.recordCount < kFewestRecordsToGrid) {

@@ -4,6 +4,7 @@
 
 #include "common/diagnostic.hpp"
 #include "common/platform.hpp"
+#include "lumsk/status.hpp"
 #include "vosklar/raster_pass.hpp"
 #include "vosklar/station_statistics.hpp"
 
@@ -148,8 +149,9 @@ std::int32_t writePassGrids(const PassGridRequest& request, ModelRaster& raster,
         call.OUTGRD = name;
         call.ZCHAN = channel;
         call.ITRANS = transform;
+        console.showProgress();
         grids.MINC(call);
-        const std::string reason = "gridding status " + std::to_string(call.ISTAT);
+        const std::string reason = "gridding status " + lumsk::describeStatus(call.ISTAT);
         log.written(name, call.ISTAT >= 0, reason.c_str());
     };
     gridPoints(" Gridding conductivity data", "con", 1, ValueTransform::naturalLog);

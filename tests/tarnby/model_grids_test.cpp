@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "support/console_outlet.hpp"
 #include "tarnby/grid_geometry.hpp"
 #include "tarnby/layer_table.hpp"
 #include "tarnby/model_grids.hpp"
@@ -165,6 +166,31 @@ TEST(ModelGridsTest, AFailedGridIsFollowedByTheOthersWithItsStatus) {
     ASSERT_EQ(recorder.calls.size(), 3u);
     EXPECT_EQ(recorder.calls[1].ISTAT, -1002);  // the status is not reset between grids
     EXPECT_EQ(recorder.calls[2].ISTAT, 0);
+}
+
+TEST(ModelGridsTest, AFailedGridIsNamedWithWhatItsStatusMeans) {
+    MincRecorder recorder;
+    recorder.answers = {-1002, 0, 0};
+    QuietConsole quiet;
+    testing::internal::CaptureStderr();
+    tarnby::makeModelGrids(smallModel(tarnby::ModelKind::conductivity), "a_con.con", workedExtents(2.0f),
+                           quiet.console, recorder.call());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tarnby: grid a_con.grd not made: gridding status -1002, no usable point inside the grid\n");
+}
+
+TEST(ModelGridsTest, ToAPipeEachGriddingLineIsSentBeforeItsGridIsMade) {
+    tests::ConsoleOutlet pipe(tests::ConsoleOutlet::Kind::pipe);
+    ASSERT_NE(pipe.stream(), nullptr);
+    char name[] = "tarnby";
+    char* argv[] = {name, nullptr};
+    common::Console console(1, argv, pipe.stream());
+    std::vector<std::string> sentBeforeCall;
+    const tarnby::MincCall minc = [&](lumsk::MincRequest&) { sentBeforeCall.push_back(pipe.arrived()); };
+    tarnby::makeModelGrids(smallModel(tarnby::ModelKind::conductivity), "a_con.con", workedExtents(2.0f), console,
+                           minc);
+    EXPECT_EQ(sentBeforeCall, (std::vector<std::string>{"  Gridding conductivity data\n", "  Gridding resistivity\n",
+                                                        "  Gridding log resistivity\n"}));
 }
 
 }  // namespace
