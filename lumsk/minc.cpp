@@ -234,10 +234,9 @@ private:
 
     // The block layout, the overlap narrowed for thin grids.
     std::int32_t cutIntoBlocks() {
-        std::int32_t status = kStatusGood;
         s_.NOVL = kStartOverlap;
-        PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NCB, s_.NRB, s_.NSECT, s_.NTIER, s_.NOVL, status);
-        if (s_.NSECT == 0) return status;
+        std::int32_t status = takeLayout(PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NOVL));
+        if (status < 0) return status;
         if (s_.NSECT == 1 && s_.NTIER == 1) {
             s_.NOVL = kSingleBlockOverlap;
         } else if (a_.NCOL <= s_.NOVL || a_.NROW <= s_.NOVL || s_.blockStepsVanish()) {
@@ -245,8 +244,7 @@ private:
             // while NCOL and NROW are large; the narrow overlap gives its
             // blocks a step again.
             s_.NOVL = kNarrowOverlap;
-            PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NCB, s_.NRB, s_.NSECT, s_.NTIER, s_.NOVL, status);
-            if (s_.NSECT == 0) return status;
+            if ((status = takeLayout(PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NOVL))) < 0) return status;
             if (a_.NCOL <= kNarrowOverlap || a_.NROW <= kNarrowOverlap) return kStatusBlocksCannotOverlap;
         }
         const std::int64_t blocks = static_cast<std::int64_t>(s_.NSECT) * s_.NTIER;
@@ -262,6 +260,16 @@ private:
         log(parameterLine(" sections/tier ", static_cast<float>(s_.NSECT), 0));
         log(parameterLine(" columns/block ", static_cast<float>(s_.NCB), 0));
         log(parameterLine(" rows/block ", static_cast<float>(s_.NRB), 0));
+        return kStatusGood;
+    }
+
+    // The sizes of a layout that was found go into the settings.
+    std::int32_t takeLayout(const BlockLayout& layout) {
+        if (layout.status < 0) return layout.status;
+        s_.NCB = layout.NCB;
+        s_.NRB = layout.NRB;
+        s_.NSECT = layout.NSECT;
+        s_.NTIER = layout.NTIER;
         return kStatusGood;
     }
 
