@@ -158,13 +158,11 @@ private:
         if (common::fileStatus(*name).kind == common::FileKind::other) return kStatusPointDataNotRereadable;
         state_.files.pointData = common::RawFile::openRead(*name);
         if (!state_.files.pointData.isOpen()) return kStatusFileUnavailable;
-        float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
-        std::int32_t unused = 0;
-        RNGDAT(state_, state_.files.pointData, state_.files.dataSorting, state_.work.recordBuffer, a_.MAXCHN,
-               ITRANS_, xmin, xmax, ymin, ymax, unused);
+        const PointExtent extent = RNGDAT(state_, state_.files.pointData, a_.MAXCHN, ITRANS_);
         state_.files.pointData.close();
         if (state_.files.transfers.failed()) return kStatusFileTransferFailed;
-        const std::optional<WorkingFrame> frame = rotatedWorkingFrame(xmin, xmax, ymin, ymax);
+        const std::optional<WorkingFrame> frame =
+            rotatedWorkingFrame(extent.XMIN, extent.XMAX, extent.YMIN, extent.YMAX);
         if (!frame) return kStatusBadDataFile;
         s_.xOriginCells = frame->xOriginCells;
         s_.yOriginCells = frame->yOriginCells;

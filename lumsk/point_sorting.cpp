@@ -14,7 +14,6 @@ namespace lumsk {
 
 namespace {
 
-constexpr float kNoExtent = 1.0E32f;
 // Next record and point count lead every data-sorting record.
 constexpr std::size_t kSortingHeadWords = 2;
 
@@ -165,14 +164,9 @@ private:
 
 }  // namespace
 
-void RNGDAT(MincState& state, common::RawFile& IDHAND, [[maybe_unused]] common::RawFile& ISHAND,
-            [[maybe_unused]] std::span<float> CHANS, std::int32_t MAXCHN, std::int32_t ITRANS, float& XMIN,
-            float& XMAX, float& YMIN, float& YMAX, [[maybe_unused]] std::int32_t& ISTAT) {
+PointExtent RNGDAT(const MincState& state, common::RawFile& IDHAND, std::int32_t MAXCHN, std::int32_t ITRANS) {
     const MincSettings& settings = state.settings;
-    XMIN = kNoExtent;
-    YMIN = kNoExtent;
-    XMAX = -kNoExtent;
-    YMAX = -kNoExtent;
+    PointExtent extent;
     PointDataReader reader(IDHAND, MAXCHN, settings.ZCHAN);
     std::span<const float> record;
     while (reader.next(record)) {
@@ -181,12 +175,13 @@ void RNGDAT(MincState& state, common::RawFile& IDHAND, [[maybe_unused]] common::
             !isFinitePoint(point)) {
             continue;
         }
-        if (point.x < XMIN) XMIN = point.x;
-        if (point.x > XMAX) XMAX = point.x;
-        if (point.y < YMIN) YMIN = point.y;
-        if (point.y > YMAX) YMAX = point.y;
+        if (point.x < extent.XMIN) extent.XMIN = point.x;
+        if (point.x > extent.XMAX) extent.XMAX = point.x;
+        if (point.y < extent.YMIN) extent.YMIN = point.y;
+        if (point.y > extent.YMAX) extent.YMAX = point.y;
     }
     if (reader.failed()) state.files.transfers.markFailed();
+    return extent;
 }
 
 void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,

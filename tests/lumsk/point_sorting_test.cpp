@@ -206,13 +206,9 @@ TEST(Rngdat, FindsTheExtentOfUsablePointsInTheRotatedFrame) {
     auto extent = [&](const Records& records) {
         tests::writePointFile("tmpdat.tmp", records);
         common::RawFile points = common::RawFile::openReadWrite("tmpdat.tmp");
-        common::RawFile unused;
-        std::vector<float> channels(1);
-        std::vector<float> bounds(4);
-        std::int32_t status = 0;
-        lumsk::RNGDAT(layout.state, points, unused, channels, 1, lumsk::transformCode(lumsk::ValueTransform::naturalLog), bounds[0], bounds[1],
-                      bounds[2], bounds[3], status);
-        return bounds;
+        const lumsk::PointExtent bounds =
+            lumsk::RNGDAT(layout.state, points, 1, lumsk::transformCode(lumsk::ValueTransform::naturalLog));
+        return std::vector<float>{bounds.XMIN, bounds.XMAX, bounds.YMIN, bounds.YMAX};
     };
     // Relative to the centre, (10, 0) turns to (8, 6) and (0, 5) to (-3, 4);
     // the null and the value the log transform drops are ignored.
