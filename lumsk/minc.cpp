@@ -284,9 +284,8 @@ private:
         // The point data file is only read, so it is opened for reading alone.
         state_.files.pointData = common::RawFile::openRead(*name);
         if (!state_.files.pointData.isOpen()) return kStatusFileUnavailable;
-        std::int32_t status = kStatusGood;
-        SEQDAT(state_, state_.files.pointData, state_.files.dataSorting, s_.unitCell, paddedX, paddedY, NPW_,
-               state_.work.recordBuffer, a_.MAXCHN, ITRANS_, status);
+        const std::int32_t status = SEQDAT(state_, state_.files.pointData, state_.files.dataSorting, s_.unitCell,
+                                           paddedX, paddedY, NPW_, a_.MAXCHN, ITRANS_);
         state_.files.pointData.close();
         return withTransfers(status);
     }

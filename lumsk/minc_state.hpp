@@ -108,7 +108,6 @@ struct WorkAreas {
     std::vector<std::int32_t> blockFirstRecord = std::vector<std::int32_t>(kEdgeWords, 0);  // sorting tables
     std::vector<std::int32_t> blockLastRecord = std::vector<std::int32_t>(kEdgeWords, 0);
     std::vector<float> blockBuffer = std::vector<float>(kBlockBufferWords, 0.0f);
-    std::vector<float> recordBuffer;  // one point data record: x, y, channels
     std::vector<float> nodeData = std::vector<float>(kMaxSolverNodes * kNodeRecordWords, 0.0f);
     std::vector<std::int32_t> nodeFlags = std::vector<std::int32_t>(kMaxSolverNodes, 0);
     // The solver's banded copy of the grid being solved, one for every solve

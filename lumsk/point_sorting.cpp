@@ -184,17 +184,15 @@ PointExtent RNGDAT(const MincState& state, common::RawFile& IDHAND, std::int32_t
     return extent;
 }
 
-void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
-            float YORG, std::int32_t NPW, [[maybe_unused]] std::span<float> CHANS, std::int32_t MAXCHN,
-            std::int32_t ITRANS, std::int32_t& ISTAT) {
+std::int32_t SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
+                    float YORG, std::int32_t NPW, std::int32_t MAXCHN, std::int32_t ITRANS) {
     const MincSettings& settings = state.settings;
     const std::int32_t blocks = settings.NSECT * settings.NTIER;
     // MINC never makes such a layout; the guard keeps the tables and buffers
     // in bounds whatever the caller.
     if (blocks < 1 || blocks > kEdgeWords || NPW < 3 || static_cast<std::int64_t>(blocks) * NPW > kWorkWords ||
         settings.blockStepsVanish()) {
-        ISTAT = kStatusNoPointInGrid;
-        return;
+        return kStatusNoPointInGrid;
     }
 
     // Accepted range: the padded grid less a margin of 0.01 cells.
@@ -234,9 +232,7 @@ void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, 
     // fails rather than grid them.
     if (reader.failed()) state.files.transfers.markFailed();
     sorter.finish();
-    if (accepted == 0) {
-        ISTAT = kStatusNoPointInGrid;
-    }
+    return accepted == 0 ? kStatusNoPointInGrid : kStatusGood;
 }
 
 void WRBLK2(const MincState& state, common::RawFile& ISHAND, std::int32_t IREC, std::int32_t NEXTR,

@@ -39,13 +39,12 @@ PointExtent RNGDAT(const MincState& state, common::RawFile& IDHAND, std::int32_t
 // file ISHAND. CELL is the cell size in the solver frame; XORG, YORG place
 // padded node (1, 1) in cells; NPW = 3 * points per record. The block buffers
 // live in the work array, the per-block tables in the edge stores' storage.
-// Sets MincSettings::sortingRecordsInUse. ISTAT = -1002 when no point was
-// accepted, otherwise left as it was. CHANS is not used. IDHAND is read from
-// where it stands, to its end; a failed read is noted as a failed transfer of
-// the call, which then fails whatever was sorted.
-void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
-            float YORG, std::int32_t NPW, std::span<float> CHANS, std::int32_t MAXCHN, std::int32_t ITRANS,
-            std::int32_t& ISTAT);
+// Sets MincSettings::sortingRecordsInUse. Returns kStatusGood, or
+// kStatusNoPointInGrid (-1002) when no point was accepted. IDHAND is read
+// from where it stands, to its end; a failed read is noted as a failed
+// transfer of the call, which then fails whatever was sorted.
+std::int32_t SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
+                    float YORG, std::int32_t NPW, std::int32_t MAXCHN, std::int32_t ITRANS);
 
 // WRBLK2: writes data-sorting record IREC: NEXTR, NPTS and the first NVAL
 // values of VALS.

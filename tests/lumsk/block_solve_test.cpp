@@ -122,8 +122,7 @@ SolveResult solveThroughFiles(tests::LayoutState& layout, const std::vector<std:
     SolveResult result;
     {
         common::RawFile pointFile = common::RawFile::openReadWrite("tmpdat.tmp");
-        std::vector<float> channels(1);
-        lumsk::SEQDAT(state, pointFile, files.dataSorting, 1.0f, -2.0f, -2.0f, NPW, channels, 1, 1, result.status);
+        result.status = lumsk::SEQDAT(state, pointFile, files.dataSorting, 1.0f, -2.0f, -2.0f, NPW, 1, 1);
     }
     std::span<float> record(state.work.blockBuffer);
     lumsk::REJONL(state, -2.0f, -2.0f, 1.0f, 1, record, NPW, result.status);
