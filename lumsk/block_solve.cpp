@@ -150,7 +150,7 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
               std::span<const std::int32_t>(flags));
     }
     CONTIN(state, ISECT, ITIER, NCB, NRB);
-    GRIDR(NCB, NRB, grid, work.edgeLeft, settings.DNULL, ISTAT);
+    ISTAT = GRIDR(NCB, NRB, grid, work.edgeLeft, settings.DNULL);
     if (ISTAT != 0) {
         return;
     }

@@ -121,7 +121,7 @@ void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] floa
     BWTS(1, kCoarseWeight, 0.0f, coarse.NCX, coarse.NCY, values, work.nodeFlags, work.nodeData);
     // A coarse column can be longer than an edge store; the work array is idle
     // here and holds any column.
-    GRIDR(coarse.NCX, coarse.NCY, values, work.work, settings.DNULL, ISTAT);
+    ISTAT = GRIDR(coarse.NCX, coarse.NCY, values, work.work, settings.DNULL);
     if (ISTAT < 0) {
         return;
     }
