@@ -82,19 +82,18 @@ void CELL3(std::int32_t M, std::int32_t K, std::int32_t IC, std::int32_t JC, std
     }
 }
 
-void INSERT(std::int32_t I0, std::int32_t J0, std::span<const float> A, std::int32_t M1, std::int32_t M2,
-            std::span<float> B, std::int32_t N1, std::int32_t N2, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t INSERT(std::int32_t I0, std::int32_t J0, std::span<const float> A, std::int32_t M1, std::int32_t M2,
+                    std::span<float> B, std::int32_t N1, std::int32_t N2) {
     // A start before the target's first node cannot fit either.
     if (N1 < M1 + I0 - 1 || N2 < M2 + J0 - 1 || I0 < 1 || J0 < 1) {
-        ISTAT = kStatusSubArrayTooBig;
-        return;
+        return kStatusSubArrayTooBig;
     }
     for (std::int32_t j = 1; j <= M2; ++j) {
         const auto source = A.subspan(static_cast<std::size_t>(j - 1) * M1, static_cast<std::size_t>(M1));
         const std::size_t target = static_cast<std::size_t>(J0 + j - 2) * N1 + static_cast<std::size_t>(I0 - 1);
         std::copy(source.begin(), source.end(), B.begin() + static_cast<std::ptrdiff_t>(target));
     }
+    return kStatusGood;
 }
 
 void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
@@ -136,7 +135,7 @@ void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
             // of nodes; elsewhere the next patch writes it.
             const std::int32_t side = (ci == across.lastCell || cj == up.lastCell) ? K + 1 : K;
             CELL3(side, K, ci, cj, coarse.NCX, coarse.values, patch);
-            INSERT(windowColumn, windowRow, patch, side, side, window, windowColumns, windowRows, ISTAT);
+            ISTAT = INSERT(windowColumn, windowRow, patch, side, side, window, windowColumns, windowRows);
             if (ISTAT < 0) {
                 return;
             }

@@ -59,16 +59,15 @@ TEST(Cell3, ReproducesCubicsAlongBothAxes) {
 TEST(Insert, CopiesASubArrayOrRefusesOneThatDoesNotFit) {
     const std::vector<float> a{1, 2, 3, 4, 5, 6};  // 3 x 2
     std::vector<float> b(4 * 3, 0.0f);              // 4 x 3
-    std::int32_t status = 99;
-    lumsk::INSERT(2, 2, a, 3, 2, b, 4, 3, status);
+    std::int32_t status = lumsk::INSERT(2, 2, a, 3, 2, b, 4, 3);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(b, (std::vector<float>{0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}));
 
     std::vector<float> untouched(4 * 3, 0.0f);
-    lumsk::INSERT(3, 1, a, 3, 2, untouched, 4, 3, status);  // would end one column beyond
+    status = lumsk::INSERT(3, 1, a, 3, 2, untouched, 4, 3);  // would end one column beyond
     EXPECT_EQ(status, lumsk::kStatusSubArrayTooBig);
     EXPECT_EQ(untouched, std::vector<float>(12, 0.0f));
-    lumsk::INSERT(1, 3, a, 3, 2, untouched, 4, 3, status);  // one row beyond
+    status = lumsk::INSERT(1, 3, a, 3, 2, untouched, 4, 3);  // one row beyond
     EXPECT_EQ(status, lumsk::kStatusSubArrayTooBig);
     EXPECT_EQ(untouched, std::vector<float>(12, 0.0f));
 }
