@@ -124,7 +124,7 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
     // A block of more nodes than the solver holds is refused by ZGINT.
     std::fill_n(work.nodeFlags.begin(), std::min(nodes, work.nodeFlags.size()), 0);
 
-    ZGINT(state, XOFF, YOFF, ISTAT);
+    ISTAT = ZGINT(state, XOFF, YOFF);
     if (ISTAT < 0) {
         return;
     }

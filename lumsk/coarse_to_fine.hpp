@@ -12,9 +12,9 @@ namespace lumsk {
 
 // ZGINT: fills the block grid (the first NCB * NRB values of the work array)
 // from the coarse grid by piecewise cubic interpolation. XOFF, YOFF: padded
-// offsets of the block. ISTAT: 0, -1005..-1009 when the coarse grid cannot
-// cover the block, or -1011 from INSERT.
-void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT);
+// offsets of the block. Returns kStatusGood, -1005..-1009 when the coarse grid
+// cannot cover the block, or -1011 from INSERT.
+std::int32_t ZGINT(MincState& state, float XOFF, float YOFF);
 
 // CELL3: the M by M patch ZOUT (first index fastest) of the coarse cell whose
 // lower-left node is (IC, JC), at K fine steps per coarse cell, from the 4 by 4
