@@ -309,10 +309,7 @@ private:
 
     // The coarse regional solve, then every block from it.
     std::int32_t solve() {
-        const float paddedX = s_.xOriginCells - kPaddingCells * s_.unitCell;
-        const float paddedY = s_.yOriginCells - kPaddingCells * s_.unitCell;
-        std::int32_t status = kStatusGood;
-        REJONL(state_, paddedX, paddedY, s_.unitCell, ITRANS_, state_.work.blockBuffer, NPW_, status);
+        std::int32_t status = REJONL(state_, state_.work.blockBuffer, NPW_);
         if (status < 0) return status;
         PCONTL(state_, s_.workingColumns, s_.workingRows, s_.NCB * s_.NRB, state_.work.work, NPW_,
                state_.work.blockBuffer, status);
