@@ -311,7 +311,7 @@ private:
     std::int32_t solve() {
         std::int32_t status = REJONL(state_, state_.work.blockBuffer, NPW_);
         if (status < 0) return status;
-        PCONTL(state_, s_.workingColumns, s_.workingRows, s_.NCB * s_.NRB, state_.work.work, NPW_,
+        PCONTL(state_, s_.workingColumns, s_.workingRows, s_.NCB * s_.NRB, state_.work.work,
                state_.work.blockBuffer, status);
         if (status < 0) return status;
         state_.files.block.close();

@@ -94,9 +94,6 @@ struct MincFiles {
     common::RawFile dataSorting;   // "~mincir.tmp"
     common::RawFile block;         // "~mincsb.tmp"
     common::RawFile templateGrid;  // "~minctm.tmp"
-    // Once the point data file is closed the block loop keeps a per-block
-    // flag where its handle was.
-    std::int32_t blockFlag = 0;
     // Every read and write of the log and the temporary files is noted here.
     TransferRecord transfers;
 };

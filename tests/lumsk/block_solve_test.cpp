@@ -128,7 +128,7 @@ SolveResult solveThroughFiles(tests::LayoutState& layout, const std::vector<std:
     result.status = lumsk::REJONL(state, record, NPW);
     if (result.status == 0) {
         lumsk::PCONTL(state, settings.workingColumns, settings.workingRows, settings.NCB * settings.NRB,
-                      state.work.work, NPW, record, result.status);
+                      state.work.work, record, result.status);
     }
     files.gridRows.close();
     files.log.close();
