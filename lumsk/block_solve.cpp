@@ -160,9 +160,8 @@ std::int32_t ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, st
     return kStatusGood;
 }
 
-void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t NTOTR, std::int32_t NODES,
-            std::span<float> WORK, std::span<float> RECBUF, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t PCONTL(MincState& state, std::int32_t NTOTC, std::int32_t NODES, std::span<float> WORK,
+                    std::span<float> RECBUF) {
     MincSettings& settings = state.settings;
     WorkAreas& work = state.work;
     // The solver's band storage serves every block of the loop and is given
@@ -180,8 +179,7 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
     settings.maskRowsThatFit =
         halfWindow > 0 && settings.maskColumns > 0 ? (kWorkWords - NODES) / settings.maskColumns : 0;
     if (settings.gridRowsThatFit < 1 || (halfWindow > 0 && settings.maskRowsThatFit < 1)) {
-        ISTAT = kStatusGridTooWide;
-        return;
+        return kStatusGridTooWide;
     }
     const std::int32_t NCB = settings.NCB;
     const std::int32_t S = NCB - settings.NOVL;
@@ -207,13 +205,12 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
                 // Rows T + 1..T + 3 of the block below are rows 1..3 of this one.
                 readBlockRows(state, s, T + 1, 3, work.edgeBelow.data());
             }
-            ISTAT = ICONTL(state, s, t, halfWindow, xOffset, yOffset, RECBUF);
-            if (ISTAT < 0) {
-                return;
+            const std::int32_t status = ICONTL(state, s, t, halfWindow, xOffset, yOffset, RECBUF);
+            if (status < 0) {
+                return status;
             }
             if (!allFinite(WORK.first(static_cast<std::size_t>(NODES)))) {
-                ISTAT = kStatusSolveNotFinite;
-                return;
+                return kStatusSolveNotFinite;
             }
             if (s < settings.NSECT) {
                 // Columns S + 1..S + 3 of this block are columns 1..3 of the next.
@@ -226,14 +223,14 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
             }
             xOffset += static_cast<float>(S);
         }
-        ISTAT = ASSEMB(state, t, settings.gridRowsThatFit, rowBuffer);
-        if (ISTAT < 0) {
-            return;
+        std::int32_t status = ASSEMB(state, t, settings.gridRowsThatFit, rowBuffer);
+        if (status < 0) {
+            return status;
         }
         if (halfWindow > 0) {
-            ISTAT = ASSEMB(state, t, maskChunkRows, std::span<std::int32_t>(maskRows));
-            if (ISTAT < 0) {
-                return;
+            status = ASSEMB(state, t, maskChunkRows, std::span<std::int32_t>(maskRows));
+            if (status < 0) {
+                return status;
             }
         }
         yOffset += static_cast<float>(T);
@@ -241,6 +238,7 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
     if (halfWindow > 0) {
         PADROW(state, halfWindow, settings.maskRowsWritten, state.files.mask, settings.maskColumns, maskRows);
     }
+    return kStatusGood;
 }
 
 }  // namespace lumsk

@@ -311,8 +311,7 @@ private:
     std::int32_t solve() {
         std::int32_t status = REJONL(state_, state_.work.blockBuffer, NPW_);
         if (status < 0) return status;
-        PCONTL(state_, s_.workingColumns, s_.workingRows, s_.NCB * s_.NRB, state_.work.work,
-               state_.work.blockBuffer, status);
+        status = PCONTL(state_, s_.workingColumns, s_.NCB * s_.NRB, state_.work.work, state_.work.blockBuffer);
         if (status < 0) return status;
         state_.files.block.close();
         state_.files.dataSorting.close();

@@ -127,8 +127,8 @@ SolveResult solveThroughFiles(tests::LayoutState& layout, const std::vector<std:
     std::span<float> record(state.work.blockBuffer);
     result.status = lumsk::REJONL(state, record, NPW);
     if (result.status == 0) {
-        lumsk::PCONTL(state, settings.workingColumns, settings.workingRows, settings.NCB * settings.NRB,
-                      state.work.work, record, result.status);
+        result.status =
+            lumsk::PCONTL(state, settings.workingColumns, settings.NCB * settings.NRB, state.work.work, record);
     }
     files.gridRows.close();
     files.log.close();
