@@ -118,7 +118,7 @@ void BM_MaskStage(benchmark::State& state) {
         layDownDiscMask(minc, file, h);
         state.ResumeTiming();
         std::int32_t status = 0;
-        lumsk::RADREM(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC, status);
+        status = lumsk::RADREM(minc, file, MC, NWIN, words, words + MC, words + 2 * MC);
         lumsk::RADMSK(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC, status);
         lumsk::RADCLP(minc, file, MC, MC, NWIN, MAXOUT, words, words + MC, words + 3 * MC, words + 5 * MC);
     }

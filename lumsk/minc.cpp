@@ -335,8 +335,9 @@ private:
         std::vector<std::int32_t> work = maskWorkArea();
         std::int32_t* words = work.data();
         std::int32_t status = kStatusGood;
-        RADREM(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        if (status < 0) return status;
+        if ((status = RADREM(state_, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC)) < 0) {
+            return status;
+        }
         RADMSK(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC, status);
         if (status < 0) return status;
         const std::int32_t outlineStart = 3 * MC + 2 * MR;

@@ -111,22 +111,18 @@ std::int32_t searchWindowHalfWidth(std::int32_t NWIN) {
     return r;
 }
 
-void RADREM(const MincState& state, std::int32_t /*NMIN*/, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t NWIN,
+                    std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     std::int32_t MC = 0;
     std::int32_t MR = 0;
     readMaskSize(MHAND, MC, MR);
     if (MCOLS < MC) {
-        ISTAT = kStatusMaskTooNarrow;
-        return;
+        return kStatusMaskTooNarrow;
     }
     if (r < 1) {
-        ISTAT = kStatusMaskRadiusTooSmall;
-        return;
+        return kStatusMaskRadiusTooSmall;
     }
 
     MaskRing ring(state, MHAND, MC, MR, MCOLS, windowSize, COLSUM, IRING);
@@ -145,12 +141,12 @@ void RADREM(const MincState& state, std::int32_t /*NMIN*/, common::RawFile& MHAN
         });
         if (removed) writer.write(k, IBUF);
         if (k == MR - r) break;
+        // A row that cannot be read ends the pass; the failed transfer is
+        // noted and fails the call.
         bool readFailed = false;
-        if (!ring.advance(readFailed)) {
-            if (readFailed) ISTAT = 1;
-            break;
-        }
+        if (!ring.advance(readFailed)) break;
     }
+    return kStatusGood;
 }
 
 void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,

@@ -24,14 +24,14 @@ inline constexpr const char* kTemplateFileName = "~minctm.tmp";
 // r for a window size NWIN: NWIN / 2, lowered by 1 when 2r + 1 exceeds NWIN.
 std::int32_t searchWindowHalfWidth(std::int32_t NWIN);
 
-// Isolated-cell removal. COLSUM and IBUF hold MCOLS words, IRING MCOLS x
-// (2r + 1). ISTAT: 0; -1013 when the mask is wider than MCOLS; -1014 when r
-// is below 1 (the mask is unchanged in both cases); 1 when a read-ahead fails.
-// NMIN does not enter the rule: a data cell goes when it is alone. Only rows
-// that lost a cell are written back.
-void RADREM(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT);
+// Isolated-cell removal: a data cell goes when it is alone in its window.
+// COLSUM and IBUF hold MCOLS words, IRING MCOLS x (2r + 1). Returns
+// kStatusGood; -1013 when the mask is wider than MCOLS; -1014 when r is below
+// 1 (the mask is unchanged in both cases). A row that cannot be read ends the
+// pass (the failed transfer fails the call). Only rows that lost a cell are
+// written back.
+std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t NWIN,
+                    std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING);
 
 // Reach marking: a blank cell with at least NMIN data cells in its search
 // window gets code 2. Work areas as RADREM's; ISTAT 0, or 1 when a read-ahead

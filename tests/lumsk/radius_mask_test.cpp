@@ -33,8 +33,8 @@ struct MaskWork {
 
 void removeIsolated(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
     MaskWork work(mask.columns, 2 * r + 1);
-    lumsk::RADREM(mask.state, 1, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                  work.ring.data(), status);
+    status = lumsk::RADREM(mask.state, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
+                           work.ring.data());
 }
 
 void markReach(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
@@ -155,10 +155,10 @@ TEST(RadiusMask, RemovalRefusesANarrowWorkAreaOrAWindowBelowThree) {
     const MaskPicture picture = {"00000", "01000", "00000", "00010", "00000"};
     MaskFixture mask(picture);
     MaskWork work(5, 3);
-    std::int32_t status = 0;
-    lumsk::RADREM(mask.state, 1, mask.file, 4, 3, work.columnSums.data(), work.row.data(), work.ring.data(), status);
+    std::int32_t status =
+        lumsk::RADREM(mask.state, mask.file, 4, 3, work.columnSums.data(), work.row.data(), work.ring.data());
     EXPECT_EQ(status, lumsk::kStatusMaskTooNarrow);
-    lumsk::RADREM(mask.state, 1, mask.file, 5, 2, work.columnSums.data(), work.row.data(), work.ring.data(), status);
+    status = lumsk::RADREM(mask.state, mask.file, 5, 2, work.columnSums.data(), work.row.data(), work.ring.data());
     EXPECT_EQ(status, lumsk::kStatusMaskRadiusTooSmall);
     EXPECT_EQ(mask.read(), picture);
     EXPECT_EQ(lumsk::searchWindowHalfWidth(7), 3);
