@@ -117,9 +117,8 @@ void BM_MaskStage(benchmark::State& state) {
         common::RawFile file = common::RawFile::create(lumsk::kMaskFileName);
         layDownDiscMask(minc, file, h);
         state.ResumeTiming();
-        std::int32_t status = 0;
-        status = lumsk::RADREM(minc, file, MC, NWIN, words, words + MC, words + 2 * MC);
-        lumsk::RADMSK(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC, status);
+        lumsk::RADREM(minc, file, MC, NWIN, words, words + MC, words + 2 * MC);
+        lumsk::RADMSK(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC);
         lumsk::RADCLP(minc, file, MC, MC, NWIN, MAXOUT, words, words + MC, words + 3 * MC, words + 5 * MC);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MC) * MC);

@@ -338,8 +338,7 @@ private:
         if ((status = RADREM(state_, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC)) < 0) {
             return status;
         }
-        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        if (status < 0) return status;
+        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC);
         const std::int32_t outlineStart = 3 * MC + 2 * MR;
         const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
         // The work area is sized for the longest outline, so this holds; the

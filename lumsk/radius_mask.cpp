@@ -46,16 +46,12 @@ public:
 
     // Moves the window up one row: the oldest row leaves the sums and the next
     // mask row takes its slot. False when there is no next row or its read
-    // fails (`readFailed` tells which).
-    bool advance(bool& readFailed) {
-        readFailed = false;
+    // fails (the failed transfer is noted and fails the call).
+    bool advance() {
         addSlot(oldestSlot_, -1);
         ++lastRowRead_;
         if (lastRowRead_ > rows_) return false;
-        if (!readRow(oldestSlot_, lastRowRead_)) {
-            readFailed = true;
-            return false;
-        }
+        if (!readRow(oldestSlot_, lastRowRead_)) return false;
         addSlot(oldestSlot_, +1);
         oldestSlot_ = oldestSlot_ == windowSize_ ? 1 : oldestSlot_ + 1;
         return true;
@@ -141,18 +137,13 @@ std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t
         });
         if (removed) writer.write(k, IBUF);
         if (k == MR - r) break;
-        // A row that cannot be read ends the pass; the failed transfer is
-        // noted and fails the call.
-        bool readFailed = false;
-        if (!ring.advance(readFailed)) break;
+        if (!ring.advance()) break;
     }
     return kStatusGood;
 }
 
 void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT) {
-    ISTAT = 0;
+            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     const std::int32_t windowCells = windowSize * windowSize;
@@ -177,13 +168,7 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
             changed |= reached;
         });
         if (changed) writer.write(k, IBUF);
-        if (ring.lastRowRead() < MR) {
-            bool readFailed = false;
-            if (!ring.advance(readFailed)) {
-                if (readFailed) ISTAT = 1;
-                break;
-            }
-        }
+        if (ring.lastRowRead() < MR && !ring.advance()) break;
     }
 }
 

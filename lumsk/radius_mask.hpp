@@ -34,11 +34,12 @@ std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t
                     std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING);
 
 // Reach marking: a blank cell with at least NMIN data cells in its search
-// window gets code 2. Work areas as RADREM's; ISTAT 0, or 1 when a read-ahead
-// fails. Only rows in which a code was set are written back.
+// window gets code 2. Work areas as RADREM's; a mask wider than them, or a
+// window of no size, is left as it is. It has no status of its own: a row
+// that cannot be read ends the pass (the failed transfer fails the call).
+// Only rows in which a code was set are written back.
 void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT);
+            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING);
 
 // Reads NY rows of NX values from GHAND at its current position and writes
 // them to OHAND, putting VALUE into every node whose mask code (mask column

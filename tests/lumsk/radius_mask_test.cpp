@@ -37,10 +37,10 @@ void removeIsolated(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
                            work.ring.data());
 }
 
-void markReach(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
+void markReach(MaskFixture& mask, std::int32_t r) {
     MaskWork work(mask.columns, 2 * r + 1);
     lumsk::RADMSK(mask.state, 1, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                  work.ring.data(), status);
+                  work.ring.data());
 }
 
 // The data cells of `picture` in the (2r+1)-square around (row, column),
@@ -95,8 +95,8 @@ TEST(RadiusMask, LoneDataCellIsRemovedAndNothingIsMarked) {
     std::int32_t status = -1;
     removeIsolated(mask, 2, status);
     EXPECT_EQ(status, 0);
-    markReach(mask, 2, status);
-    EXPECT_EQ(status, 0);
+    markReach(mask, 2);
+    EXPECT_FALSE(mask.state.files.transfers.failed());
     EXPECT_EQ(mask.read(), MaskPicture(7, "0000000"));
 }
 
@@ -108,7 +108,7 @@ TEST(RadiusMask, TwoNearDataCellsKeepEachOtherAndMarkASquareReach) {
                       "000000000", "000000000", "000000000"});
     std::int32_t status = -1;
     removeIsolated(mask, 2, status);
-    markReach(mask, 2, status);
+    markReach(mask, 2);
     const MaskPicture expected = {"000000000", "000000000", "002222200", "002222200", "002212200",
                                   "002221200", "002222200", "000000000", "000000000"};
     EXPECT_EQ(mask.read(), expected);
@@ -143,8 +143,8 @@ TEST(RadiusMask, SlidingSumsAgreeWithDirectWindowCounts) {
             removeIsolated(mask, r, status);
             ASSERT_EQ(status, 0);
             EXPECT_EQ(mask.read(), afterRemoval) << "r " << r << " columns " << columns;
-            markReach(mask, r, status);
-            ASSERT_EQ(status, 0);
+            markReach(mask, r);
+            ASSERT_FALSE(mask.state.files.transfers.failed());
             EXPECT_EQ(mask.read(), expected) << "r " << r << " columns " << columns;
         }
     }
