@@ -343,10 +343,9 @@ private:
         const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
         // The work area is sized for the longest outline, so this holds; the
         // check keeps a mask larger than its work from running past it.
-        if (!RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
-                    words + outlineStart)) {
-            return kStatusMaskTooNarrow;
-        }
+        status = RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
+                        words + outlineStart);
+        if (status < 0) return status;
         state_.files.templateGrid = temporary_.create(MincTemporaryFiles::templateGrid);
         if (!state_.files.templateGrid.isOpen()) return kStatusFileUnavailable;
         if (state_.files.gridRows.seek(0) != 0) return kStatusFileTransferFailed;

@@ -10,6 +10,7 @@
 #include "lumsk/mask_file.hpp"
 #include "lumsk/mask_rows.hpp"
 #include "lumsk/radius_mask.hpp"
+#include "lumsk/status.hpp"
 
 namespace lumsk {
 
@@ -349,19 +350,19 @@ std::int32_t outlineCapacityNeeded(std::int32_t MC, std::int32_t MR, std::int32_
     return 2 * (MC - 2 * r + 2) + 2 * (MR - 2 * r + 2);
 }
 
-bool RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS,
-            std::int32_t NWIN, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
-            std::int32_t* ICSPAN, std::int32_t* IOUTL) {
+std::int32_t RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS,
+                    std::int32_t NWIN, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
+                    std::int32_t* ICSPAN, std::int32_t* IOUTL) {
     std::int32_t MC = 0;
     std::int32_t MR = 0;
     readMaskSize(MHAND, MC, MR);
-    if (MC > MCOLS || MR > MROWS || MC < 0 || MR < 0) return false;
+    if (MC > MCOLS || MR > MROWS || MC < 0 || MR < 0) return kStatusMaskTooNarrow;
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     // Without a window there is no examined range to clip (rows r..MR-r+1
     // would reach the header record).
-    if (r < 1) return true;
+    if (r < 1) return kStatusGood;
     OutlineClipper clipper(state, MHAND, MC, MR, r, MAXOUT, IBUF, IRSPAN, ICSPAN, IOUTL);
-    return clipper.run();
+    return clipper.run() ? kStatusGood : kStatusMaskTooNarrow;
 }
 
 }  // namespace lumsk

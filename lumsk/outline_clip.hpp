@@ -21,11 +21,12 @@ namespace lumsk {
 // header's own size drives the work): IBUF one mask row (MCOLS), IRSPAN the
 // row spans (2 x MROWS), ICSPAN the column spans (2 x MCOLS), IOUTL the clip
 // outline (2 x MAXOUT). The variant comes from state.build.
-// Returns false, leaving the mask unchanged, when the outline would need more
-// than MAXOUT points or the mask is larger than the work areas.
-bool RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS,
-            std::int32_t NWIN, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
-            std::int32_t* ICSPAN, std::int32_t* IOUTL);
+// Returns kStatusGood, or kStatusMaskTooNarrow (-1013), leaving the mask
+// unchanged, when the outline would need more than MAXOUT points or the mask
+// is larger than the work areas.
+std::int32_t RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS,
+                    std::int32_t NWIN, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
+                    std::int32_t* ICSPAN, std::int32_t* IOUTL);
 
 // Points the clip outline of a MC x MR mask with window half-width r can need
 // at most: one per non-empty span per side.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lumsk/mask_fixture.hpp"
+#include "lumsk/status.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ bool clip(MaskFixture& mask, std::int32_t r, std::int32_t MAXOUT = 1000) {
     std::vector<std::int32_t> work(static_cast<std::size_t>(3 * MC + 2 * MR + 2 * MAXOUT));
     std::int32_t* words = work.data();
     return lumsk::RADCLP(mask.state, mask.file, MC, MR, 2 * r + 1, MAXOUT, words, words + MC,
-                         words + MC + 2 * MR, words + 3 * MC + 2 * MR);
+                         words + MC + 2 * MR, words + 3 * MC + 2 * MR) == lumsk::kStatusGood;
 }
 
 // r = 2, examined rows and columns 2..8: data in column 5, rows 4..6, in a
