@@ -350,9 +350,8 @@ private:
         if (!state_.files.templateGrid.isOpen()) return kStatusFileUnavailable;
         if (state_.files.gridRows.seek(0) != 0) return kStatusFileTransferFailed;
         rowBuffer_.assign(rowBufferSize(), 0.0f);
-        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask, words, MC, MR,
-                state_.files.gridRows, rowBuffer_.data(), s_.workingColumns, s_.workingRows,
-                state_.files.templateGrid);
+        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask, MC, MR,
+                state_.files.gridRows, rowBuffer_, s_.workingColumns, s_.workingRows, state_.files.templateGrid);
         state_.files.mask.close();
         return kStatusGood;
     }

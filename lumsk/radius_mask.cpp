@@ -172,14 +172,14 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
     }
 }
 
-void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE,
-             float VALUE, common::RawFile& MHAND, [[maybe_unused]] std::int32_t* IBUF, std::int32_t MCOLS,
-             std::int32_t MROWS, common::RawFile& GHAND, float* ROWBUF, std::int32_t NX,
-             std::int32_t NY, common::RawFile& OHAND) {
+void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE, float VALUE,
+             common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS, common::RawFile& GHAND,
+             std::span<float> ROWBUF, std::int32_t NX, std::int32_t NY, common::RawFile& OHAND) {
     if (!maskWindowFits(ICOL0, IROW0, MCOLS, MROWS, NX, NY)) return;
-    MaskRowReader mask(state, MHAND, MCOLS, IROW0, IROW0 - 1 + NY);
-    GridRowChunks chunks(std::span<float>(ROWBUF, static_cast<std::size_t>(NX)), NX);
     const std::size_t width = static_cast<std::size_t>(NX);
+    if (ROWBUF.size() < width) return;
+    MaskRowReader mask(state, MHAND, MCOLS, IROW0, IROW0 - 1 + NY);
+    GridRowChunks chunks(ROWBUF.first(width), NX);
     for (std::int32_t first = 1; first <= NY; first += chunks.rows()) {
         const std::int32_t rows = std::min(chunks.rows(), NY - first + 1);
         const std::int64_t bytes = static_cast<std::int64_t>(rows) * NX * 4;

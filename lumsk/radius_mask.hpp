@@ -13,6 +13,7 @@
 // The search window is the (2r+1) x (2r+1) cells centred on a cell, r being
 // the half-width derived from the window size NWIN.
 #include <cstdint>
+#include <span>
 
 #include "common/platform.hpp"
 #include "lumsk/minc_state.hpp"
@@ -44,12 +45,13 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
 // Reads NY rows of NX values from GHAND at its current position and writes
 // them to OHAND, putting VALUE into every node whose mask code (mask column
 // ICOL0 - 1 + j of mask row IROW0 - 1 + i) equals ICODE. ROWBUF holds NX
-// values; rows move several at a time through a buffer of their own when more
-// than one fits it, and the mask rows are read in chunks, so IBUF (MCOLS
-// codes) is no longer needed. A window outside the mask writes nothing.
-void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE,
-             float VALUE, common::RawFile& MHAND, std::int32_t* IBUF, std::int32_t MCOLS,
-             std::int32_t MROWS, common::RawFile& GHAND, float* ROWBUF, std::int32_t NX,
-             std::int32_t NY, common::RawFile& OHAND);
+// values (it holds the last row on return); rows move several at a time
+// through a buffer of their own when more than one fits it, and the mask rows
+// are read in chunks. A window outside the mask, or a shorter ROWBUF, writes
+// nothing. It has no status of its own: a short transfer is noted and fails
+// the call.
+void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE, float VALUE,
+             common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS, common::RawFile& GHAND,
+             std::span<float> ROWBUF, std::int32_t NX, std::int32_t NY, common::RawFile& OHAND);
 
 }  // namespace lumsk

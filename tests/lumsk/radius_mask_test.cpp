@@ -176,10 +176,9 @@ TEST(Template, NodesOfTheChosenCodeTakeTheValue) {
     }
     common::RawFile rows = common::RawFile::openReadWrite("rows.tmp");
     common::RawFile output = common::RawFile::create("template.tmp");
-    std::vector<std::int32_t> codes(5);
     std::vector<float> rowBuffer(3);
     const float null = -1.0E32f;
-    lumsk::TEMPLAT(mask.state, 2, 2, 0, null, mask.file, codes.data(), 5, 4, rows, rowBuffer.data(), 3, 2, output);
+    lumsk::TEMPLAT(mask.state, 2, 2, 0, null, mask.file, 5, 4, rows, rowBuffer, 3, 2, output);
     output.close();
     const std::string bytes = tests::readFileBytes("template.tmp");
     ASSERT_EQ(bytes.size(), 24u);
@@ -194,11 +193,10 @@ TEST(Template, AWindowOutsideTheMaskWritesNothing) {
     MaskFixture mask({"000", "000", "000"});
     common::RawFile rows = common::RawFile::create("rows.tmp");
     common::RawFile output = common::RawFile::create("template.tmp");
-    std::vector<std::int32_t> codes(3);
     std::vector<float> rowBuffer(3);
     // Column 2 + 3 - 1 = 4 lies beyond the 3 mask columns; row 0 does not exist.
-    lumsk::TEMPLAT(mask.state, 2, 1, 0, 0.0f, mask.file, codes.data(), 3, 3, rows, rowBuffer.data(), 3, 1, output);
-    lumsk::TEMPLAT(mask.state, 1, 0, 0, 0.0f, mask.file, codes.data(), 3, 3, rows, rowBuffer.data(), 1, 1, output);
+    lumsk::TEMPLAT(mask.state, 2, 1, 0, 0.0f, mask.file, 3, 3, rows, rowBuffer, 3, 1, output);
+    lumsk::TEMPLAT(mask.state, 1, 0, 0, 0.0f, mask.file, 3, 3, rows, rowBuffer, 1, 1, output);
     EXPECT_EQ(output.size(), 0);
 }
 
