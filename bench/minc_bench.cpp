@@ -89,7 +89,6 @@ void layDownDiscMask(lumsk::MincState& minc, common::RawFile& file, std::int32_t
     header.rows = columns;
     lumsk::writeEmptyMask(file, header);
     std::vector<std::int32_t> row(static_cast<std::size_t>(columns));
-    std::int32_t ierr = 0;
     for (std::int32_t k = 1; k <= columns; ++k) {
         for (std::int32_t j = 1; j <= columns; ++j) {
             const std::int32_t di = k - columns / 2;
@@ -97,7 +96,7 @@ void layDownDiscMask(lumsk::MincState& minc, common::RawFile& file, std::int32_t
             const bool onDisc = di * di + dj * dj < 900 * 900;
             row[static_cast<std::size_t>(j - 1)] = onDisc && (k * 7 + j * 13) % 5 == 0 ? lumsk::kMaskData : 0;
         }
-        lumsk::ROWDA(minc, file, columns, row.data(), 0, k, ierr);
+        lumsk::ROWDA(minc, file, columns, row.data(), 0, k);
     }
 }
 

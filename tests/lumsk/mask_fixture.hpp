@@ -27,11 +27,10 @@ public:
         header.columns = columns;
         header.rows = rows;
         lumsk::writeEmptyMask(file, header);
-        std::int32_t ierr = 0;
         for (std::int32_t k = 1; k <= rows; ++k) {
             std::vector<std::int32_t> codes;
             for (char c : picture[static_cast<std::size_t>(k - 1)]) codes.push_back(c - '0');
-            lumsk::ROWDA(state, file, columns, codes.data(), 0, k, ierr);
+            lumsk::ROWDA(state, file, columns, codes.data(), 0, k);
         }
     }
 

@@ -79,9 +79,8 @@ TEST(MaskFile, RecordsAreAtLeastThirtyWordsAndFollowTheHeader) {
     MaskFixture mask({"00000", "00000", "00000"});
 
     std::vector<std::int32_t> codes = {1, 2, 0, 2, 1};
-    std::int32_t ierr = 7;
-    lumsk::ROWDA(mask.state, mask.file, 5, codes.data(), 0, 2, ierr);
-    EXPECT_EQ(ierr, 0);
+    lumsk::ROWDA(mask.state, mask.file, 5, codes.data(), 0, 2);
+    EXPECT_FALSE(mask.state.files.transfers.failed());
     const std::string bytes = tests::readFileBytes(lumsk::kMaskFileName);
     const std::size_t record2 = 2 * 30 * 4;
     EXPECT_EQ(wordAt(bytes, record2), 0);  // the leading word
