@@ -87,12 +87,10 @@ void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::
     }
 }
 
-void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW,
-            common::RawFile& MHAND, std::int32_t& IERR) {
-    IERR = 0;
+bool ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW, common::RawFile& MHAND) {
     const std::int64_t offset = maskRecordOffset(IROW, state.settings.maskRecordWords);
     const std::int64_t codeBytes = static_cast<std::int64_t>(std::max(N, 0)) * 4;
-    if (!state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes)) IERR = 1;
+    return state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes);
 }
 
 }  // namespace lumsk

@@ -60,9 +60,8 @@ bool maskWindowFits(std::int32_t ICOL0, std::int32_t IROW0, std::int32_t MCOLS, 
 void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::int32_t* IBUF, std::int32_t MODE,
            std::int32_t IROW);
 
-// Reads the N codes of record IROW into IBUF; IERR 1 when the read fails,
-// else 0.
-void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW,
-            common::RawFile& MHAND, std::int32_t& IERR);
+// Reads the N codes of record IROW into IBUF; true when they were read whole
+// (a short read is also noted as a failed transfer of the call).
+bool ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW, common::RawFile& MHAND);
 
 }  // namespace lumsk

@@ -37,9 +37,8 @@ public:
     MaskPicture read() {
         MaskPicture picture;
         std::vector<std::int32_t> codes(static_cast<std::size_t>(columns));
-        std::int32_t ierr = 0;
         for (std::int32_t k = 1; k <= rows; ++k) {
-            lumsk::ROWMSK(state, columns, codes.data(), k, file, ierr);
+            lumsk::ROWMSK(state, columns, codes.data(), k, file);
             std::string line;
             for (std::int32_t code : codes) line.push_back(static_cast<char>('0' + code));
             picture.push_back(line);
