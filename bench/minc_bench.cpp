@@ -108,6 +108,7 @@ void BM_MaskStage(benchmark::State& state) {
     std::int32_t risingSweeps = 0;
     lumsk::MincState minc(lumsk::LibraryBuild::narrowOutline, risingSweeps);
     minc.settings.maskRecordWords = lumsk::maskRecordWords(MC);
+    lumsk::MaskWindowWork window(MC, NWIN);
     std::vector<std::int32_t> work(256000);
     std::int32_t* words = work.data();
     const std::int32_t MAXOUT = (256000 - 5 * MC) / 2;
@@ -116,8 +117,8 @@ void BM_MaskStage(benchmark::State& state) {
         common::RawFile file = common::RawFile::create(lumsk::kMaskFileName);
         layDownDiscMask(minc, file, h);
         state.ResumeTiming();
-        lumsk::RADREM(minc, file, MC, NWIN, words, words + MC, words + 2 * MC);
-        lumsk::RADMSK(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC);
+        lumsk::RADREM(minc, file, NWIN, window);
+        lumsk::RADMSK(minc, 1, file, NWIN, window);
         lumsk::RADCLP(minc, file, MC, MC, NWIN, MAXOUT, words, words + MC, words + 3 * MC, words + 5 * MC);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MC) * MC);

@@ -329,31 +329,41 @@ private:
     // Blanks what lies beyond the reach and outline of the data.
     std::int32_t applyMask() {
         if (!masked()) return kStatusGood;
-        const std::int32_t MC = s_.maskColumns;
-        const std::int32_t MR = s_.maskRows;
         const std::int32_t NWIN = 2 * s_.halfWindow + 1;
-        std::vector<std::int32_t> work = maskWorkArea();
-        std::int32_t* words = work.data();
         std::int32_t status = kStatusGood;
-        if ((status = RADREM(state_, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC)) < 0) {
-            return status;
-        }
-        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC);
-        const std::int32_t outlineStart = 3 * MC + 2 * MR;
-        const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
-        // The work area is sized for the longest outline, so this holds; the
-        // check keeps a mask larger than its work from running past it.
-        status = RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
-                        words + outlineStart);
-        if (status < 0) return status;
+        if ((status = dropLoneCellsAndMarkReach(NWIN)) < 0) return status;
+        if ((status = clipToOutline(NWIN)) < 0) return status;
         state_.files.templateGrid = temporary_.create(MincTemporaryFiles::templateGrid);
         if (!state_.files.templateGrid.isOpen()) return kStatusFileUnavailable;
         if (state_.files.gridRows.seek(0) != 0) return kStatusFileTransferFailed;
         rowBuffer_.assign(rowBufferSize(), 0.0f);
-        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask, MC, MR,
-                state_.files.gridRows, rowBuffer_, s_.workingColumns, s_.workingRows, state_.files.templateGrid);
+        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask,
+                s_.maskColumns, s_.maskRows, state_.files.gridRows, rowBuffer_, s_.workingColumns, s_.workingRows,
+                state_.files.templateGrid);
         state_.files.mask.close();
         return kStatusGood;
+    }
+
+    // The two window passes; their work areas are held for them alone.
+    std::int32_t dropLoneCellsAndMarkReach(std::int32_t NWIN) {
+        MaskWindowWork work(s_.maskColumns, NWIN);
+        const std::int32_t status = RADREM(state_, state_.files.mask, NWIN, work);
+        if (status < 0) return status;
+        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, NWIN, work);
+        return kStatusGood;
+    }
+
+    std::int32_t clipToOutline(std::int32_t NWIN) {
+        const std::int32_t MC = s_.maskColumns;
+        const std::int32_t MR = s_.maskRows;
+        std::vector<std::int32_t> work = maskWorkArea();
+        std::int32_t* words = work.data();
+        const std::int32_t outlineStart = 3 * MC + 2 * MR;
+        const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
+        // The work area is sized for the longest outline, so this holds; the
+        // check keeps a mask larger than its work from running past it.
+        return RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
+                      words + outlineStart);
     }
 
     // The mask routines' share of the work array: at least the library's

@@ -6,6 +6,7 @@
 #include "lumsk/grid_row_chunks.hpp"
 #include "lumsk/mask_file.hpp"
 #include "lumsk/mask_rows.hpp"
+#include "lumsk/status.hpp"
 
 namespace lumsk {
 
@@ -16,10 +17,11 @@ namespace {
 // always count the codes as they stood before the pass changed anything.
 class MaskRing {
 public:
+    // The ring's rows lie `work.columns` words apart in `work.ring`.
     MaskRing(const MincState& state, common::RawFile& file, std::int32_t columns, std::int32_t rows,
-             std::int32_t stride, std::int32_t windowSize, std::int32_t* columnSums, std::int32_t* ring)
-        : reader_(state, file, columns, 1, rows), columns_(columns), rows_(rows), stride_(stride),
-          windowSize_(windowSize), columnSums_(columnSums), ring_(ring) {}
+             std::int32_t windowSize, MaskWindowWork& work)
+        : reader_(state, file, columns, 1, rows), columns_(columns), rows_(rows), stride_(work.columns),
+          windowSize_(windowSize), columnSums_(work.columnSums.data()), ring_(work.ring.data()) {}
 
     // Reads mask rows 1..2r+1 into the ring and sums the columns.
     void fill() {
@@ -107,21 +109,34 @@ std::int32_t searchWindowHalfWidth(std::int32_t NWIN) {
     return r;
 }
 
-std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t NWIN,
-                    std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING) {
+MaskWindowWork::MaskWindowWork(std::int32_t maskColumns, std::int32_t windowRows)
+    : columns(std::max(maskColumns, 0)), columnSums(static_cast<std::size_t>(columns)),
+      row(static_cast<std::size_t>(columns)),
+      ring(static_cast<std::size_t>(columns) * static_cast<std::size_t>(std::max(windowRows, 0))) {}
+
+bool MaskWindowWork::holds(std::int32_t maskColumns, std::int32_t windowRows) const {
+    return maskColumns <= columns &&
+           static_cast<std::size_t>(columns) * static_cast<std::size_t>(std::max(windowRows, 0)) <= ring.size();
+}
+
+std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t NWIN, MaskWindowWork& work) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     std::int32_t MC = 0;
     std::int32_t MR = 0;
     readMaskSize(MHAND, MC, MR);
-    if (MCOLS < MC) {
+    if (work.columns < MC) {
         return kStatusMaskTooNarrow;
     }
     if (r < 1) {
         return kStatusMaskRadiusTooSmall;
     }
+    if (!work.holds(MC, windowSize)) {
+        return kStatusMaskTooNarrow;
+    }
 
-    MaskRing ring(state, MHAND, MC, MR, MCOLS, windowSize, COLSUM, IRING);
+    std::int32_t* const IBUF = work.row.data();
+    MaskRing ring(state, MHAND, MC, MR, windowSize, work);
     MaskRowWriter writer(state, MHAND, MC);
     ring.fill();
     for (std::int32_t k = r + 1; k <= MR - r; ++k) {
@@ -142,8 +157,8 @@ std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t
     return kStatusGood;
 }
 
-void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING) {
+void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t NWIN,
+            MaskWindowWork& work) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     const std::int32_t windowCells = windowSize * windowSize;
@@ -153,9 +168,10 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
     readMaskSize(MHAND, MC, MR);
     // Never run past the work areas: a mask wider than them, or a window of
     // no size, is left as it is.
-    if (MCOLS < MC || r < 0) return;
+    if (r < 0 || !work.holds(MC, windowSize)) return;
 
-    MaskRing ring(state, MHAND, MC, MR, MCOLS, windowSize, COLSUM, IRING);
+    std::int32_t* const IBUF = work.row.data();
+    MaskRing ring(state, MHAND, MC, MR, windowSize, work);
     MaskRowWriter writer(state, MHAND, MC);
     ring.fill();
     for (std::int32_t k = r + 1; k <= MR - r; ++k) {

@@ -14,6 +14,7 @@
 // the half-width derived from the window size NWIN.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "common/platform.hpp"
 #include "lumsk/minc_state.hpp"
@@ -25,22 +26,35 @@ inline constexpr const char* kTemplateFileName = "~minctm.tmp";
 // r for a window size NWIN: NWIN / 2, lowered by 1 when 2r + 1 exceeds NWIN.
 std::int32_t searchWindowHalfWidth(std::int32_t NWIN);
 
+// The work areas of RADREM and RADMSK, sized for masks up to `maskColumns`
+// wide and a search window of `windowRows` rows: the column sums over the
+// window, the row being examined, and the ring of window rows, `columns`
+// words apart.
+struct MaskWindowWork {
+    MaskWindowWork(std::int32_t maskColumns, std::int32_t windowRows);
+    // Whether they hold a mask `maskColumns` wide and a window of `windowRows` rows.
+    bool holds(std::int32_t maskColumns, std::int32_t windowRows) const;
+
+    std::int32_t columns;
+    std::vector<std::int32_t> columnSums;
+    std::vector<std::int32_t> row;
+    std::vector<std::int32_t> ring;
+};
+
 // Isolated-cell removal: a data cell goes when it is alone in its window.
-// COLSUM and IBUF hold MCOLS words, IRING MCOLS x (2r + 1). Returns
-// kStatusGood; -1013 when the mask is wider than MCOLS; -1014 when r is below
-// 1 (the mask is unchanged in both cases). A row that cannot be read ends the
-// pass (the failed transfer fails the call). Only rows that lost a cell are
-// written back.
-std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t NWIN,
-                    std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING);
+// Returns kStatusGood; -1013 when the mask is wider than the work areas, or
+// its window taller; -1014 when r is below 1 (the mask is unchanged in these
+// cases). A row that cannot be read ends the pass (the failed transfer fails
+// the call). Only rows that lost a cell are written back.
+std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t NWIN, MaskWindowWork& work);
 
 // Reach marking: a blank cell with at least NMIN data cells in its search
-// window gets code 2. Work areas as RADREM's; a mask wider than them, or a
-// window of no size, is left as it is. It has no status of its own: a row
+// window gets code 2. A mask wider than the work areas, a window taller, or
+// a window of no size, is left as it is. It has no status of its own: a row
 // that cannot be read ends the pass (the failed transfer fails the call).
 // Only rows in which a code was set are written back.
-void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING);
+void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t NWIN,
+            MaskWindowWork& work);
 
 // Reads NY rows of NX values from GHAND at its current position and writes
 // them to OHAND, putting VALUE into every node whose mask code (mask column

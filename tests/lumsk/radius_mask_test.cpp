@@ -24,23 +24,14 @@ std::int32_t wordAt(const std::string& bytes, std::size_t offset) {
     return word;
 }
 
-// The mask routines' work areas, sized as MINC carves them.
-struct MaskWork {
-    explicit MaskWork(std::int32_t columns, std::int32_t windowSize)
-        : columnSums(columns), row(columns), ring(static_cast<std::size_t>(columns) * windowSize) {}
-    std::vector<std::int32_t> columnSums, row, ring;
-};
-
 void removeIsolated(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
-    MaskWork work(mask.columns, 2 * r + 1);
-    status = lumsk::RADREM(mask.state, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                           work.ring.data());
+    lumsk::MaskWindowWork work(mask.columns, 2 * r + 1);
+    status = lumsk::RADREM(mask.state, mask.file, 2 * r + 1, work);
 }
 
 void markReach(MaskFixture& mask, std::int32_t r) {
-    MaskWork work(mask.columns, 2 * r + 1);
-    lumsk::RADMSK(mask.state, 1, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                  work.ring.data());
+    lumsk::MaskWindowWork work(mask.columns, 2 * r + 1);
+    lumsk::RADMSK(mask.state, 1, mask.file, 2 * r + 1, work);
 }
 
 // The data cells of `picture` in the (2r+1)-square around (row, column),
@@ -153,12 +144,10 @@ TEST(RadiusMask, RemovalRefusesANarrowWorkAreaOrAWindowBelowThree) {
     tests::TempFolder folder;
     const MaskPicture picture = {"00000", "01000", "00000", "00010", "00000"};
     MaskFixture mask(picture);
-    MaskWork work(5, 3);
-    std::int32_t status =
-        lumsk::RADREM(mask.state, mask.file, 4, 3, work.columnSums.data(), work.row.data(), work.ring.data());
-    EXPECT_EQ(status, lumsk::kStatusMaskTooNarrow);
-    status = lumsk::RADREM(mask.state, mask.file, 5, 2, work.columnSums.data(), work.row.data(), work.ring.data());
-    EXPECT_EQ(status, lumsk::kStatusMaskRadiusTooSmall);
+    lumsk::MaskWindowWork narrow(4, 3);
+    EXPECT_EQ(lumsk::RADREM(mask.state, mask.file, 3, narrow), lumsk::kStatusMaskTooNarrow);
+    lumsk::MaskWindowWork work(5, 3);
+    EXPECT_EQ(lumsk::RADREM(mask.state, mask.file, 2, work), lumsk::kStatusMaskRadiusTooSmall);
     EXPECT_EQ(mask.read(), picture);
     EXPECT_EQ(lumsk::searchWindowHalfWidth(7), 3);
     EXPECT_EQ(lumsk::searchWindowHalfWidth(6), 2);  // an even window is narrowed to the odd one below
