@@ -109,9 +109,7 @@ void BM_MaskStage(benchmark::State& state) {
     lumsk::MincState minc(lumsk::LibraryBuild::narrowOutline, risingSweeps);
     minc.settings.maskRecordWords = lumsk::maskRecordWords(MC);
     lumsk::MaskWindowWork window(MC, NWIN);
-    std::vector<std::int32_t> work(256000);
-    std::int32_t* words = work.data();
-    const std::int32_t MAXOUT = (256000 - 5 * MC) / 2;
+    lumsk::OutlineClipWork clip(MC, MC, (256000 - 5 * MC) / 2);
     for (auto _ : state) {
         state.PauseTiming();
         common::RawFile file = common::RawFile::create(lumsk::kMaskFileName);
@@ -119,7 +117,7 @@ void BM_MaskStage(benchmark::State& state) {
         state.ResumeTiming();
         lumsk::RADREM(minc, file, NWIN, window);
         lumsk::RADMSK(minc, 1, file, NWIN, window);
-        lumsk::RADCLP(minc, file, MC, MC, NWIN, MAXOUT, words, words + MC, words + 3 * MC, words + 5 * MC);
+        lumsk::RADCLP(minc, file, NWIN, clip);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MC) * MC);
 }

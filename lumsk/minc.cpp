@@ -353,25 +353,15 @@ private:
         return kStatusGood;
     }
 
+    // The clip's work areas. The outline may take what the mask routines'
+    // work area holds beyond the clip's row and spans, which is never less
+    // than the longest outline.
     std::int32_t clipToOutline(std::int32_t NWIN) {
-        const std::int32_t MC = s_.maskColumns;
-        const std::int32_t MR = s_.maskRows;
-        std::vector<std::int32_t> work = maskWorkArea();
-        std::int32_t* words = work.data();
-        const std::int32_t outlineStart = 3 * MC + 2 * MR;
-        const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
-        // The work area is sized for the longest outline, so this holds; the
-        // check keeps a mask larger than its work from running past it.
-        return RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
-                      words + outlineStart);
-    }
-
-    // The mask routines' share of the work array: at least the library's
-    // 256000 words, more when the ring of window rows or the spans and
-    // outline of a very tall or wide mask need more room than that.
-    std::vector<std::int32_t> maskWorkArea() const {
-        return std::vector<std::int32_t>(
-            static_cast<std::size_t>(maskWorkWords(s_.maskColumns, s_.maskRows, s_.halfWindow)), 0);
+        const std::int64_t MC = s_.maskColumns;
+        const std::int64_t MR = s_.maskRows;
+        const std::int64_t MAXOUT = (maskWorkWords(s_.maskColumns, s_.maskRows, s_.halfWindow) - 3 * MC - 2 * MR) / 2;
+        OutlineClipWork work(s_.maskColumns, s_.maskRows, static_cast<std::int32_t>(MAXOUT));
+        return RADCLP(state_, state_.files.mask, NWIN, work);
     }
 
     std::size_t rowBufferSize() const {
