@@ -89,7 +89,6 @@ void layDownDiscMask(lumsk::MincState& minc, common::RawFile& file, std::int32_t
     header.rows = columns;
     lumsk::writeEmptyMask(file, header);
     std::vector<std::int32_t> row(static_cast<std::size_t>(columns));
-    std::int32_t ierr = 0;
     for (std::int32_t k = 1; k <= columns; ++k) {
         for (std::int32_t j = 1; j <= columns; ++j) {
             const std::int32_t di = k - columns / 2;
@@ -97,7 +96,7 @@ void layDownDiscMask(lumsk::MincState& minc, common::RawFile& file, std::int32_t
             const bool onDisc = di * di + dj * dj < 900 * 900;
             row[static_cast<std::size_t>(j - 1)] = onDisc && (k * 7 + j * 13) % 5 == 0 ? lumsk::kMaskData : 0;
         }
-        lumsk::ROWDA(minc, file, columns, row.data(), 0, k, ierr);
+        lumsk::ROWDA(minc, file, columns, row.data(), 0, k);
     }
 }
 
@@ -109,18 +108,16 @@ void BM_MaskStage(benchmark::State& state) {
     std::int32_t risingSweeps = 0;
     lumsk::MincState minc(lumsk::LibraryBuild::narrowOutline, risingSweeps);
     minc.settings.maskRecordWords = lumsk::maskRecordWords(MC);
-    std::vector<std::int32_t> work(256000);
-    std::int32_t* words = work.data();
-    const std::int32_t MAXOUT = (256000 - 5 * MC) / 2;
+    lumsk::MaskWindowWork window(MC, NWIN);
+    lumsk::OutlineClipWork clip(MC, MC, (256000 - 5 * MC) / 2);
     for (auto _ : state) {
         state.PauseTiming();
         common::RawFile file = common::RawFile::create(lumsk::kMaskFileName);
         layDownDiscMask(minc, file, h);
         state.ResumeTiming();
-        std::int32_t status = 0;
-        lumsk::RADREM(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        lumsk::RADMSK(minc, 1, file, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        lumsk::RADCLP(minc, file, MC, MC, NWIN, MAXOUT, words, words + MC, words + 3 * MC, words + 5 * MC);
+        lumsk::RADREM(minc, file, NWIN, window);
+        lumsk::RADMSK(minc, 1, file, NWIN, window);
+        lumsk::RADCLP(minc, file, NWIN, clip);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MC) * MC);
 }

@@ -221,8 +221,7 @@ void PADROW(const MincState& state, std::int32_t IHW, std::int32_t& NROWS, commo
     std::fill_n(IBUF.begin(), NW, 0);
     for (std::int32_t k = 0; k < IHW; ++k) {
         ++NROWS;
-        std::int32_t ignored = 0;
-        ROWDA(state, MHAND, NW, IBUF.data(), 0, NROWS, ignored);
+        ROWDA(state, MHAND, NW, IBUF.data(), 0, NROWS);
     }
 }
 

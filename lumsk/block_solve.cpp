@@ -113,9 +113,8 @@ void WRBLK(const MincState& state, common::RawFile& IBHAND, std::int32_t IREC, s
     state.files.transfers.note(IBHAND.writeAt(blockRecordOffset(state.settings, IREC), VALS.data(), bytes), bytes);
 }
 
-void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32_t IHW, float XOFF, float YOFF,
-            std::span<float> RECBUF, [[maybe_unused]] std::int32_t NPW, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32_t IHW, float XOFF,
+                    float YOFF, std::span<float> RECBUF) {
     const MincSettings& settings = state.settings;
     WorkAreas& work = state.work;
     const std::int32_t NCB = settings.NCB;
@@ -124,9 +123,9 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
     // A block of more nodes than the solver holds is refused by ZGINT.
     std::fill_n(work.nodeFlags.begin(), std::min(nodes, work.nodeFlags.size()), 0);
 
-    ZGINT(state, XOFF, YOFF, ISTAT);
-    if (ISTAT < 0) {
-        return;
+    std::int32_t status = ZGINT(state, XOFF, YOFF);
+    if (status < 0) {
+        return status;
     }
     // The fill value of the node data records is what BWTS reads as "no data"
     // in word 1: 0 for weighted sums, 1 (above any squared offset) for the
@@ -137,10 +136,7 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
     const std::int32_t block = (ITIER - 1) * settings.NSECT + ISECT;
     std::span<float> grid = std::span<float>(work.work).first(nodes);
     std::span<std::int32_t> flags = std::span<std::int32_t>(work.nodeFlags).first(nodes);
-    // Once the point data file is closed its handle's place holds whether
-    // the block has data.
-    state.files.blockFlag = assignBlockPoints(state, block, XOFF, YOFF, RECBUF) ? 1 : 0;
-    if (state.files.blockFlag != 0) {
+    if (assignBlockPoints(state, block, XOFF, YOFF, RECBUF)) {
         BWTS(0, settings.weightParameter, fill, NCB, NRB, grid, flags, work.nodeData);
     }
     if (IHW > 0) {
@@ -150,9 +146,9 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
               std::span<const std::int32_t>(flags));
     }
     CONTIN(state, ISECT, ITIER, NCB, NRB);
-    GRIDR(NCB, NRB, grid, work.edgeLeft, settings.DNULL, ISTAT);
-    if (ISTAT != 0) {
-        return;
+    status = GRIDR(NCB, NRB, grid, work.edgeLeft, settings.DNULL);
+    if (status != kStatusGood) {
+        return status;
     }
     float firstError = 0.0f;
     float endError = 0.0f;
@@ -161,11 +157,11 @@ void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32
            iterations, state.risingSweepCount, work.solverBands);
     WRBLK(state, state.files.block, ISECT, static_cast<std::int32_t>(nodes), std::span<const float>(grid));
     writeLog(state, blockTableLine(ITIER, ISECT, firstError, endError, iterations));
+    return kStatusGood;
 }
 
-void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t NTOTR, std::int32_t NODES,
-            std::span<float> WORK, std::int32_t NPW, std::span<float> RECBUF, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t PCONTL(MincState& state, std::int32_t NTOTC, std::int32_t NODES, std::span<float> WORK,
+                    std::span<float> RECBUF) {
     MincSettings& settings = state.settings;
     WorkAreas& work = state.work;
     // The solver's band storage serves every block of the loop and is given
@@ -183,8 +179,7 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
     settings.maskRowsThatFit =
         halfWindow > 0 && settings.maskColumns > 0 ? (kWorkWords - NODES) / settings.maskColumns : 0;
     if (settings.gridRowsThatFit < 1 || (halfWindow > 0 && settings.maskRowsThatFit < 1)) {
-        ISTAT = kStatusGridTooWide;
-        return;
+        return kStatusGridTooWide;
     }
     const std::int32_t NCB = settings.NCB;
     const std::int32_t S = NCB - settings.NOVL;
@@ -210,13 +205,12 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
                 // Rows T + 1..T + 3 of the block below are rows 1..3 of this one.
                 readBlockRows(state, s, T + 1, 3, work.edgeBelow.data());
             }
-            ICONTL(state, s, t, halfWindow, xOffset, yOffset, RECBUF, NPW, ISTAT);
-            if (ISTAT < 0) {
-                return;
+            const std::int32_t status = ICONTL(state, s, t, halfWindow, xOffset, yOffset, RECBUF);
+            if (status < 0) {
+                return status;
             }
             if (!allFinite(WORK.first(static_cast<std::size_t>(NODES)))) {
-                ISTAT = kStatusSolveNotFinite;
-                return;
+                return kStatusSolveNotFinite;
             }
             if (s < settings.NSECT) {
                 // Columns S + 1..S + 3 of this block are columns 1..3 of the next.
@@ -229,14 +223,14 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
             }
             xOffset += static_cast<float>(S);
         }
-        ISTAT = ASSEMB(state, t, settings.gridRowsThatFit, rowBuffer);
-        if (ISTAT < 0) {
-            return;
+        std::int32_t status = ASSEMB(state, t, settings.gridRowsThatFit, rowBuffer);
+        if (status < 0) {
+            return status;
         }
         if (halfWindow > 0) {
-            ISTAT = ASSEMB(state, t, maskChunkRows, std::span<std::int32_t>(maskRows));
-            if (ISTAT < 0) {
-                return;
+            status = ASSEMB(state, t, maskChunkRows, std::span<std::int32_t>(maskRows));
+            if (status < 0) {
+                return status;
             }
         }
         yOffset += static_cast<float>(T);
@@ -244,6 +238,7 @@ void PCONTL(MincState& state, std::int32_t NTOTC, [[maybe_unused]] std::int32_t 
     if (halfWindow > 0) {
         PADROW(state, halfWindow, settings.maskRowsWritten, state.files.mask, settings.maskColumns, maskRows);
     }
+    return kStatusGood;
 }
 
 }  // namespace lumsk

@@ -19,20 +19,22 @@ namespace lumsk {
 inline constexpr const char* kBlockFileName = "~mincsb.tmp";
 inline constexpr const char* kGridRowFileName = "~mincgr.tmp";
 
-// PCONTL: solves every block and writes the NTOTR working rows of NTOTC values
-// to the grid row scratch file (and, with a half window above 0, the mask
-// rows), and the block table to the log. NODES = NCB * NRB; WORK the work
-// array; RECBUF one data-sorting record. ISTAT: 0 or the first negative
+// PCONTL: solves every block and writes the working rows of NTOTC values to
+// the grid row scratch file (and, with a half window above 0, the mask rows),
+// and the block table to the log. NODES = NCB * NRB; WORK the work array;
+// RECBUF one data-sorting record. Returns kStatusGood or the first negative
 // status met; -1020 when not even one row fits in the work array beside a
 // block; -1019 when a solved block holds a node that is not finite.
-void PCONTL(MincState& state, std::int32_t NTOTC, std::int32_t NTOTR, std::int32_t NODES, std::span<float> WORK,
-            std::int32_t NPW, std::span<float> RECBUF, std::int32_t& ISTAT);
+std::int32_t PCONTL(MincState& state, std::int32_t NTOTC, std::int32_t NODES, std::span<float> WORK,
+                    std::span<float> RECBUF);
 
 // ICONTL: solves block (ISECT, ITIER) into the block grid at the start of the
 // work array and records it in the block file (its node flags too when IHW is
-// above 0). XOFF = (ISECT - 1) * S, YOFF = (ITIER - 1) * T.
-void ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32_t IHW, float XOFF, float YOFF,
-            std::span<float> RECBUF, std::int32_t NPW, std::int32_t& ISTAT);
+// above 0). XOFF = (ISECT - 1) * S, YOFF = (ITIER - 1) * T; RECBUF holds one
+// data-sorting record. Returns kStatusGood, or ZGINT's or GRIDR's negative
+// status (the block is then not solved).
+std::int32_t ICONTL(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32_t IHW, float XOFF,
+                    float YOFF, std::span<float> RECBUF);
 
 // ASSEMB: pastes the blocks of tier ITIER into full-width rows, at most
 // MAXROW rows at a time, reading from the block file only the block rows it

@@ -82,47 +82,42 @@ void CELL3(std::int32_t M, std::int32_t K, std::int32_t IC, std::int32_t JC, std
     }
 }
 
-void INSERT(std::int32_t I0, std::int32_t J0, std::span<const float> A, std::int32_t M1, std::int32_t M2,
-            std::span<float> B, std::int32_t N1, std::int32_t N2, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t INSERT(std::int32_t I0, std::int32_t J0, std::span<const float> A, std::int32_t M1, std::int32_t M2,
+                    std::span<float> B, std::int32_t N1, std::int32_t N2) {
     // A start before the target's first node cannot fit either.
     if (N1 < M1 + I0 - 1 || N2 < M2 + J0 - 1 || I0 < 1 || J0 < 1) {
-        ISTAT = kStatusSubArrayTooBig;
-        return;
+        return kStatusSubArrayTooBig;
     }
     for (std::int32_t j = 1; j <= M2; ++j) {
         const auto source = A.subspan(static_cast<std::size_t>(j - 1) * M1, static_cast<std::size_t>(M1));
         const std::size_t target = static_cast<std::size_t>(J0 + j - 2) * N1 + static_cast<std::size_t>(I0 - 1);
         std::copy(source.begin(), source.end(), B.begin() + static_cast<std::ptrdiff_t>(target));
     }
+    return kStatusGood;
 }
 
-void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
+std::int32_t ZGINT(MincState& state, float XOFF, float YOFF) {
     const MincSettings& settings = state.settings;
     const CoarseGrid& coarse = settings.coarse;
     const std::int32_t K = coarse.K;
     // Before the regional solve there is no coarse grid to interpolate.
     if (K < 1) {
-        ISTAT = kStatusCoarseTooNarrow;
-        return;
+        return kStatusCoarseTooNarrow;
     }
     const Coverage across = coverage(XOFF, settings.NCB, coarse.columnOffset, K);
     const Coverage up = coverage(YOFF, settings.NRB, coarse.rowOffset, K);
 
     // A cell's cubics read one coarse node before it and two after it.
     if (across.firstCell < 2 || across.lastCell > coarse.NCX - 2) {
-        ISTAT = kStatusCoarseTooNarrow;
-        return;
+        return kStatusCoarseTooNarrow;
     }
     if (up.firstCell < 2 || up.lastCell > coarse.NCY - 2) {
-        ISTAT = kStatusCoarseTooShort;
-        return;
+        return kStatusCoarseTooShort;
     }
     const std::int32_t windowColumns = (across.lastCell - across.firstCell + 1) * K + 1;
     const std::int32_t windowRows = (up.lastCell - up.firstCell + 1) * K + 1;
     if (static_cast<std::int64_t>(windowColumns) * windowRows > kWindowCapacity) {
-        ISTAT = kStatusCoarseWindowTooLarge;
-        return;
+        return kStatusCoarseWindowTooLarge;
     }
     std::span<float> window(state.work.nodeData);
     std::span<float> patch(state.work.work);
@@ -136,9 +131,10 @@ void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
             // of nodes; elsewhere the next patch writes it.
             const std::int32_t side = (ci == across.lastCell || cj == up.lastCell) ? K + 1 : K;
             CELL3(side, K, ci, cj, coarse.NCX, coarse.values, patch);
-            INSERT(windowColumn, windowRow, patch, side, side, window, windowColumns, windowRows, ISTAT);
-            if (ISTAT < 0) {
-                return;
+            const std::int32_t status = INSERT(windowColumn, windowRow, patch, side, side, window, windowColumns,
+                                               windowRows);
+            if (status < 0) {
+                return status;
             }
             windowColumn += K;
         }
@@ -148,8 +144,7 @@ void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
     const std::int32_t NCB = settings.NCB;
     const std::int32_t NRB = settings.NRB;
     if (static_cast<std::int64_t>(NCB) * NRB > kMaxSolverNodes) {
-        ISTAT = kStatusCoarseWindowTooLarge;
-        return;
+        return kStatusCoarseWindowTooLarge;
     }
     std::span<float> block(state.work.work);
     std::fill_n(block.begin(), static_cast<std::size_t>(NCB) * NRB, settings.DNULL);
@@ -159,12 +154,10 @@ void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
     const std::int32_t di = across.first - windowFirstColumn + 1;
     const std::int32_t dj = up.first - windowFirstRow + 1;
     if (di < 1 || dj < 1) {
-        ISTAT = kStatusBlockBeforeWindow;
-        return;
+        return kStatusBlockBeforeWindow;
     }
     if (di + NCB - 1 > windowColumns || dj + NRB - 1 > windowRows) {
-        ISTAT = kStatusBlockBeyondWindow;
-        return;
+        return kStatusBlockBeyondWindow;
     }
     for (std::int32_t j = 1; j <= NRB; ++j) {
         const auto source = window.subspan(
@@ -172,6 +165,7 @@ void ZGINT(MincState& state, float XOFF, float YOFF, std::int32_t& ISTAT) {
             static_cast<std::size_t>(NCB));
         std::copy(source.begin(), source.end(), block.begin() + static_cast<std::ptrdiff_t>((j - 1) * NCB));
     }
+    return kStatusGood;
 }
 
 void CONTIN(MincState& state, std::int32_t ISECT, std::int32_t ITIER, std::int32_t NCB, std::int32_t NRB) {

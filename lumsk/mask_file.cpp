@@ -73,8 +73,8 @@ bool readMaskSize(common::RawFile& MHAND, std::int32_t& columns, std::int32_t& r
     return whole;
 }
 
-void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::int32_t* IBUF,
-           std::int32_t MODE, std::int32_t IROW, std::int32_t& IERR) {
+void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::int32_t* IBUF, std::int32_t MODE,
+           std::int32_t IROW) {
     const std::int64_t offset = maskRecordOffset(IROW, state.settings.maskRecordWords);
     const std::int64_t codeBytes = static_cast<std::int64_t>(std::max(N, 0)) * 4;
     if (MODE == 0) {
@@ -85,15 +85,12 @@ void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::
     } else {
         state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes);
     }
-    IERR = 0;
 }
 
-void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW,
-            common::RawFile& MHAND, std::int32_t& IERR) {
-    IERR = 0;
+bool ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW, common::RawFile& MHAND) {
     const std::int64_t offset = maskRecordOffset(IROW, state.settings.maskRecordWords);
     const std::int64_t codeBytes = static_cast<std::int64_t>(std::max(N, 0)) * 4;
-    if (!state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes)) IERR = 1;
+    return state.files.transfers.note(MHAND.readAt(offset + kLeadingWordBytes, IBUF, codeBytes), codeBytes);
 }
 
 }  // namespace lumsk

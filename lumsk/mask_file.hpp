@@ -55,14 +55,13 @@ bool maskWindowFits(std::int32_t ICOL0, std::int32_t IROW0, std::int32_t MCOLS, 
 
 // Moves one mask row record: MODE 0 writes the N codes of record IROW from
 // IBUF (its leading word stays the 0 it already is); any other MODE reads its
-// N codes into IBUF. IERR is always 0:
-// the transfers are not examined.
-void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::int32_t* IBUF,
-           std::int32_t MODE, std::int32_t IROW, std::int32_t& IERR);
+// N codes into IBUF. It has no status of its own: a short transfer is noted
+// and fails the call.
+void ROWDA(const MincState& state, common::RawFile& MHAND, std::int32_t N, std::int32_t* IBUF, std::int32_t MODE,
+           std::int32_t IROW);
 
-// Reads the N codes of record IROW into IBUF; IERR 1 when the read fails,
-// else 0.
-void ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW,
-            common::RawFile& MHAND, std::int32_t& IERR);
+// Reads the N codes of record IROW into IBUF; true when they were read whole
+// (a short read is also noted as a failed transfer of the call).
+bool ROWMSK(const MincState& state, std::int32_t N, std::int32_t* IBUF, std::int32_t IROW, common::RawFile& MHAND);
 
 }  // namespace lumsk

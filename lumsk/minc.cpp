@@ -163,13 +163,11 @@ private:
         if (common::fileStatus(*name).kind == common::FileKind::other) return kStatusPointDataNotRereadable;
         state_.files.pointData = common::RawFile::openRead(*name);
         if (!state_.files.pointData.isOpen()) return kStatusFileUnavailable;
-        float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
-        std::int32_t unused = 0;
-        RNGDAT(state_, state_.files.pointData, state_.files.dataSorting, state_.work.recordBuffer, a_.MAXCHN,
-               ITRANS_, xmin, xmax, ymin, ymax, unused);
+        const PointExtent extent = RNGDAT(state_, state_.files.pointData, a_.MAXCHN, ITRANS_);
         state_.files.pointData.close();
         if (state_.files.transfers.failed()) return kStatusFileTransferFailed;
-        const std::optional<WorkingFrame> frame = rotatedWorkingFrame(xmin, xmax, ymin, ymax);
+        const std::optional<WorkingFrame> frame =
+            rotatedWorkingFrame(extent.XMIN, extent.XMAX, extent.YMIN, extent.YMAX);
         if (!frame) return kStatusBadDataFile;
         s_.xOriginCells = frame->xOriginCells;
         s_.yOriginCells = frame->yOriginCells;
@@ -239,10 +237,9 @@ private:
 
     // The block layout, the overlap narrowed for thin grids.
     std::int32_t cutIntoBlocks() {
-        std::int32_t status = kStatusGood;
         s_.NOVL = kStartOverlap;
-        PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NCB, s_.NRB, s_.NSECT, s_.NTIER, s_.NOVL, status);
-        if (s_.NSECT == 0) return status;
+        std::int32_t status = takeLayout(PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NOVL));
+        if (status < 0) return status;
         if (s_.NSECT == 1 && s_.NTIER == 1) {
             s_.NOVL = kSingleBlockOverlap;
         } else if (a_.NCOL <= s_.NOVL || a_.NROW <= s_.NOVL || s_.blockStepsVanish()) {
@@ -250,8 +247,7 @@ private:
             // while NCOL and NROW are large; the narrow overlap gives its
             // blocks a step again.
             s_.NOVL = kNarrowOverlap;
-            PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NCB, s_.NRB, s_.NSECT, s_.NTIER, s_.NOVL, status);
-            if (s_.NSECT == 0) return status;
+            if ((status = takeLayout(PRTISH(kWorkWords, kEdgeWords, s_.NXT, s_.NYT, s_.NOVL))) < 0) return status;
             if (a_.NCOL <= kNarrowOverlap || a_.NROW <= kNarrowOverlap) return kStatusBlocksCannotOverlap;
         }
         const std::int64_t blocks = static_cast<std::int64_t>(s_.NSECT) * s_.NTIER;
@@ -270,6 +266,16 @@ private:
         return kStatusGood;
     }
 
+    // The sizes of a layout that was found go into the settings.
+    std::int32_t takeLayout(const BlockLayout& layout) {
+        if (layout.status < 0) return layout.status;
+        s_.NCB = layout.NCB;
+        s_.NRB = layout.NRB;
+        s_.NSECT = layout.NSECT;
+        s_.NTIER = layout.NTIER;
+        return kStatusGood;
+    }
+
     // Sorts the usable points of the channel into the data-sorting file,
     // block by block, in the padded frame.
     std::int32_t sortPoints() {
@@ -283,9 +289,8 @@ private:
         // The point data file is only read, so it is opened for reading alone.
         state_.files.pointData = common::RawFile::openRead(*name);
         if (!state_.files.pointData.isOpen()) return kStatusFileUnavailable;
-        std::int32_t status = kStatusGood;
-        SEQDAT(state_, state_.files.pointData, state_.files.dataSorting, s_.unitCell, paddedX, paddedY, NPW_,
-               state_.work.recordBuffer, a_.MAXCHN, ITRANS_, status);
+        const std::int32_t status = SEQDAT(state_, state_.files.pointData, state_.files.dataSorting, s_.unitCell,
+                                           paddedX, paddedY, NPW_, a_.MAXCHN, ITRANS_);
         state_.files.pointData.close();
         return withTransfers(status);
     }
@@ -309,13 +314,9 @@ private:
 
     // The coarse regional solve, then every block from it.
     std::int32_t solve() {
-        const float paddedX = s_.xOriginCells - kPaddingCells * s_.unitCell;
-        const float paddedY = s_.yOriginCells - kPaddingCells * s_.unitCell;
-        std::int32_t status = kStatusGood;
-        REJONL(state_, paddedX, paddedY, s_.unitCell, ITRANS_, state_.work.blockBuffer, NPW_, status);
+        std::int32_t status = REJONL(state_, state_.work.blockBuffer, NPW_);
         if (status < 0) return status;
-        PCONTL(state_, s_.workingColumns, s_.workingRows, s_.NCB * s_.NRB, state_.work.work, NPW_,
-               state_.work.blockBuffer, status);
+        status = PCONTL(state_, s_.workingColumns, s_.NCB * s_.NRB, state_.work.work, state_.work.blockBuffer);
         if (status < 0) return status;
         state_.files.block.close();
         state_.files.dataSorting.close();
@@ -333,41 +334,39 @@ private:
     // Blanks what lies beyond the reach and outline of the data.
     std::int32_t applyMask() {
         if (!masked()) return kStatusGood;
-        const std::int32_t MC = s_.maskColumns;
-        const std::int32_t MR = s_.maskRows;
         const std::int32_t NWIN = 2 * s_.halfWindow + 1;
-        std::vector<std::int32_t> work = maskWorkArea();
-        std::int32_t* words = work.data();
         std::int32_t status = kStatusGood;
-        RADREM(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        if (status < 0) return status;
-        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, MC, NWIN, words, words + MC, words + 2 * MC, status);
-        if (status < 0) return status;
-        const std::int32_t outlineStart = 3 * MC + 2 * MR;
-        const std::int32_t MAXOUT = (static_cast<std::int32_t>(work.size()) - outlineStart) / 2;
-        // The work area is sized for the longest outline, so this holds; the
-        // check keeps a mask larger than its work from running past it.
-        if (!RADCLP(state_, state_.files.mask, MC, MR, NWIN, MAXOUT, words, words + MC, words + MC + 2 * MR,
-                    words + outlineStart)) {
-            return kStatusMaskTooNarrow;
-        }
+        if ((status = dropLoneCellsAndMarkReach(NWIN)) < 0) return status;
+        if ((status = clipToOutline(NWIN)) < 0) return status;
         state_.files.templateGrid = temporary_.create(MincTemporaryFiles::templateGrid);
         if (!state_.files.templateGrid.isOpen()) return kStatusFileUnavailable;
         if (state_.files.gridRows.seek(0) != 0) return kStatusFileTransferFailed;
         rowBuffer_.assign(rowBufferSize(), 0.0f);
-        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask, words, MC, MR,
-                state_.files.gridRows, rowBuffer_.data(), s_.workingColumns, s_.workingRows,
+        TEMPLAT(state_, s_.halfWindow + 1, s_.halfWindow + 1, kMaskBlank, a_.DNULL, state_.files.mask,
+                s_.maskColumns, s_.maskRows, state_.files.gridRows, rowBuffer_, s_.workingColumns, s_.workingRows,
                 state_.files.templateGrid);
         state_.files.mask.close();
         return kStatusGood;
     }
 
-    // The mask routines' share of the work array: at least the library's
-    // 256000 words, more when the ring of window rows or the spans and
-    // outline of a very tall or wide mask need more room than that.
-    std::vector<std::int32_t> maskWorkArea() const {
-        return std::vector<std::int32_t>(
-            static_cast<std::size_t>(maskWorkWords(s_.maskColumns, s_.maskRows, s_.halfWindow)), 0);
+    // The two window passes; their work areas are held for them alone.
+    std::int32_t dropLoneCellsAndMarkReach(std::int32_t NWIN) {
+        MaskWindowWork work(s_.maskColumns, NWIN);
+        const std::int32_t status = RADREM(state_, state_.files.mask, NWIN, work);
+        if (status < 0) return status;
+        RADMSK(state_, s_.maskCountThreshold, state_.files.mask, NWIN, work);
+        return kStatusGood;
+    }
+
+    // The clip's work areas. The outline may take what the mask routines'
+    // work area holds beyond the clip's row and spans, which is never less
+    // than the longest outline.
+    std::int32_t clipToOutline(std::int32_t NWIN) {
+        const std::int64_t MC = s_.maskColumns;
+        const std::int64_t MR = s_.maskRows;
+        const std::int64_t MAXOUT = (maskWorkWords(s_.maskColumns, s_.maskRows, s_.halfWindow) - 3 * MC - 2 * MR) / 2;
+        OutlineClipWork work(s_.maskColumns, s_.maskRows, static_cast<std::int32_t>(MAXOUT));
+        return RADCLP(state_, state_.files.mask, NWIN, work);
     }
 
     std::size_t rowBufferSize() const {

@@ -43,6 +43,9 @@ HalfWindow halfWindowFor(float radiusCells, float unitCell, std::int32_t working
 // the row and column spans and the longest clip outline. Never less than the
 // library's work array. The reduced half window is found in float32 and can
 // come out one too large for the work array, so the ring is counted here.
+// The passes hold their own work areas (MaskWindowWork, OutlineClipWork),
+// never more than this at a time: the clip outline's capacity is what it
+// leaves beyond the clip's row and spans.
 std::int64_t maskWorkWords(std::int32_t maskColumns, std::int32_t maskRows, std::int32_t halfWindow);
 
 // The working grid of a rotated call: the turned extent of the data (in

@@ -94,9 +94,6 @@ struct MincFiles {
     common::RawFile dataSorting;   // "~mincir.tmp"
     common::RawFile block;         // "~mincsb.tmp"
     common::RawFile templateGrid;  // "~minctm.tmp"
-    // Once the point data file is closed the block loop keeps a per-block
-    // flag where its handle was.
-    std::int32_t blockFlag = 0;
     // Every read and write of the log and the temporary files is noted here.
     TransferRecord transfers;
 };
@@ -108,7 +105,6 @@ struct WorkAreas {
     std::vector<std::int32_t> blockFirstRecord = std::vector<std::int32_t>(kEdgeWords, 0);  // sorting tables
     std::vector<std::int32_t> blockLastRecord = std::vector<std::int32_t>(kEdgeWords, 0);
     std::vector<float> blockBuffer = std::vector<float>(kBlockBufferWords, 0.0f);
-    std::vector<float> recordBuffer;  // one point data record: x, y, channels
     std::vector<float> nodeData = std::vector<float>(kMaxSolverNodes * kNodeRecordWords, 0.0f);
     std::vector<std::int32_t> nodeFlags = std::vector<std::int32_t>(kMaxSolverNodes, 0);
     // The solver's banded copy of the grid being solved, one for every solve

@@ -10,6 +10,7 @@
 #include "lumsk/mask_file.hpp"
 #include "lumsk/mask_rows.hpp"
 #include "lumsk/radius_mask.hpp"
+#include "lumsk/status.hpp"
 
 namespace lumsk {
 
@@ -33,10 +34,10 @@ std::int32_t truncated(float value) { return common::truncateToInt32(value); }
 class OutlineClipper {
 public:
     OutlineClipper(const MincState& state, common::RawFile& file, std::int32_t MC, std::int32_t MR,
-                   std::int32_t r, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
-                   std::int32_t* ICSPAN, std::int32_t* IOUTL)
+                   std::int32_t r, OutlineClipWork& work)
         : state_(state), file_(file), MC_(MC), MR_(MR), r_(r), h_(std::max(r / 2, 1)),
-          MAXOUT_(MAXOUT), row_(IBUF), rowSpans_(IRSPAN), columnSpans_(ICSPAN), outline_(IOUTL) {}
+          MAXOUT_(static_cast<std::int32_t>(work.outline.size())), row_(work.row.data()),
+          rowSpans_(work.rowSpans.data()), columnSpans_(work.columnSpans.data()), outline_(work.outline.data()) {}
 
     // The whole clip; false when the outline does not fit MAXOUT points.
     bool run() {
@@ -51,10 +52,10 @@ public:
 
 private:
     // --- spans -------------------------------------------------------------
-    std::int32_t& rowLow(std::int32_t i) { return rowSpans_[2 * (i - 1)]; }
-    std::int32_t& rowHigh(std::int32_t i) { return rowSpans_[2 * (i - 1) + 1]; }
-    std::int32_t& columnLow(std::int32_t j) { return columnSpans_[2 * (j - 1)]; }
-    std::int32_t& columnHigh(std::int32_t j) { return columnSpans_[2 * (j - 1) + 1]; }
+    std::int32_t& rowLow(std::int32_t i) { return rowSpans_[i - 1].low; }
+    std::int32_t& rowHigh(std::int32_t i) { return rowSpans_[i - 1].high; }
+    std::int32_t& columnLow(std::int32_t j) { return columnSpans_[j - 1].low; }
+    std::int32_t& columnHigh(std::int32_t j) { return columnSpans_[j - 1].high; }
     bool rowSpanEmpty(std::int32_t i) { return rowLow(i) > rowHigh(i); }
     bool columnSpanEmpty(std::int32_t j) { return columnLow(j) > columnHigh(j); }
 
@@ -132,8 +133,8 @@ private:
     }
 
     // --- the clip outline ---------------------------------------------------
-    std::int32_t& pointX(std::int32_t k) { return outline_[2 * (k - 1)]; }
-    std::int32_t& pointY(std::int32_t k) { return outline_[2 * (k - 1) + 1]; }
+    std::int32_t& pointX(std::int32_t k) { return outline_[k - 1].x; }
+    std::int32_t& pointY(std::int32_t k) { return outline_[k - 1].y; }
     std::int32_t along(Side side, std::int32_t k) { return alongIsColumn(side) ? pointX(k) : pointY(k); }
     std::int32_t& cross(Side side, std::int32_t k) { return alongIsColumn(side) ? pointY(k) : pointX(k); }
 
@@ -335,9 +336,9 @@ private:
     std::int32_t h_;  // edge snap distance
     std::int32_t MAXOUT_;
     std::int32_t* row_;
-    std::int32_t* rowSpans_;
-    std::int32_t* columnSpans_;
-    std::int32_t* outline_;
+    CellSpan* rowSpans_;
+    CellSpan* columnSpans_;
+    OutlinePoint* outline_;
     std::int32_t count_ = 0;
     std::array<std::int32_t, 4> sideFirst_{};
     std::array<std::int32_t, 4> sideLast_{};
@@ -349,19 +350,28 @@ std::int32_t outlineCapacityNeeded(std::int32_t MC, std::int32_t MR, std::int32_
     return 2 * (MC - 2 * r + 2) + 2 * (MR - 2 * r + 2);
 }
 
-bool RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS,
-            std::int32_t NWIN, std::int32_t MAXOUT, std::int32_t* IBUF, std::int32_t* IRSPAN,
-            std::int32_t* ICSPAN, std::int32_t* IOUTL) {
+OutlineClipWork::OutlineClipWork(std::int32_t maskColumns, std::int32_t maskRows, std::int32_t outlinePoints)
+    : row(static_cast<std::size_t>(std::max(maskColumns, 0))),
+      rowSpans(static_cast<std::size_t>(std::max(maskRows, 0))),
+      columnSpans(static_cast<std::size_t>(std::max(maskColumns, 0))),
+      outline(static_cast<std::size_t>(std::max(outlinePoints, 0))) {}
+
+std::int32_t RADCLP(const MincState& state, common::RawFile& MHAND, std::int32_t NWIN, OutlineClipWork& work) {
     std::int32_t MC = 0;
     std::int32_t MR = 0;
     readMaskSize(MHAND, MC, MR);
-    if (MC > MCOLS || MR > MROWS || MC < 0 || MR < 0) return false;
+    if (MC < 0 || MR < 0) return kStatusMaskTooNarrow;
+    const std::size_t columns = static_cast<std::size_t>(MC);
+    if (columns > work.row.size() || columns > work.columnSpans.size() ||
+        static_cast<std::size_t>(MR) > work.rowSpans.size()) {
+        return kStatusMaskTooNarrow;
+    }
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     // Without a window there is no examined range to clip (rows r..MR-r+1
     // would reach the header record).
-    if (r < 1) return true;
-    OutlineClipper clipper(state, MHAND, MC, MR, r, MAXOUT, IBUF, IRSPAN, ICSPAN, IOUTL);
-    return clipper.run();
+    if (r < 1) return kStatusGood;
+    OutlineClipper clipper(state, MHAND, MC, MR, r, work);
+    return clipper.run() ? kStatusGood : kStatusMaskTooNarrow;
 }
 
 }  // namespace lumsk

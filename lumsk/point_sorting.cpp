@@ -14,7 +14,6 @@ namespace lumsk {
 
 namespace {
 
-constexpr float kNoExtent = 1.0E32f;
 // Next record and point count lead every data-sorting record.
 constexpr std::size_t kSortingHeadWords = 2;
 
@@ -165,14 +164,9 @@ private:
 
 }  // namespace
 
-void RNGDAT(MincState& state, common::RawFile& IDHAND, [[maybe_unused]] common::RawFile& ISHAND,
-            [[maybe_unused]] std::span<float> CHANS, std::int32_t MAXCHN, std::int32_t ITRANS, float& XMIN,
-            float& XMAX, float& YMIN, float& YMAX, [[maybe_unused]] std::int32_t& ISTAT) {
+PointExtent RNGDAT(const MincState& state, common::RawFile& IDHAND, std::int32_t MAXCHN, std::int32_t ITRANS) {
     const MincSettings& settings = state.settings;
-    XMIN = kNoExtent;
-    YMIN = kNoExtent;
-    XMAX = -kNoExtent;
-    YMAX = -kNoExtent;
+    PointExtent extent;
     PointDataReader reader(IDHAND, MAXCHN, settings.ZCHAN);
     std::span<const float> record;
     while (reader.next(record)) {
@@ -181,25 +175,24 @@ void RNGDAT(MincState& state, common::RawFile& IDHAND, [[maybe_unused]] common::
             !isFinitePoint(point)) {
             continue;
         }
-        if (point.x < XMIN) XMIN = point.x;
-        if (point.x > XMAX) XMAX = point.x;
-        if (point.y < YMIN) YMIN = point.y;
-        if (point.y > YMAX) YMAX = point.y;
+        if (point.x < extent.XMIN) extent.XMIN = point.x;
+        if (point.x > extent.XMAX) extent.XMAX = point.x;
+        if (point.y < extent.YMIN) extent.YMIN = point.y;
+        if (point.y > extent.YMAX) extent.YMAX = point.y;
     }
     if (reader.failed()) state.files.transfers.markFailed();
+    return extent;
 }
 
-void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
-            float YORG, std::int32_t NPW, [[maybe_unused]] std::span<float> CHANS, std::int32_t MAXCHN,
-            std::int32_t ITRANS, std::int32_t& ISTAT) {
+std::int32_t SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
+                    float YORG, std::int32_t NPW, std::int32_t MAXCHN, std::int32_t ITRANS) {
     const MincSettings& settings = state.settings;
     const std::int32_t blocks = settings.NSECT * settings.NTIER;
     // MINC never makes such a layout; the guard keeps the tables and buffers
     // in bounds whatever the caller.
     if (blocks < 1 || blocks > kEdgeWords || NPW < 3 || static_cast<std::int64_t>(blocks) * NPW > kWorkWords ||
         settings.blockStepsVanish()) {
-        ISTAT = kStatusNoPointInGrid;
-        return;
+        return kStatusNoPointInGrid;
     }
 
     // Accepted range: the padded grid less a margin of 0.01 cells.
@@ -239,9 +232,7 @@ void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, 
     // fails rather than grid them.
     if (reader.failed()) state.files.transfers.markFailed();
     sorter.finish();
-    if (accepted == 0) {
-        ISTAT = kStatusNoPointInGrid;
-    }
+    return accepted == 0 ? kStatusNoPointInGrid : kStatusGood;
 }
 
 void WRBLK2(const MincState& state, common::RawFile& ISHAND, std::int32_t IREC, std::int32_t NEXTR,

@@ -20,27 +20,31 @@ namespace lumsk {
 
 inline constexpr const char* kDataSortingFileName = "~mincir.tmp";
 
+// The extent of the usable points in the rotated frame, in cells; without
+// any usable point it stays at +1.0E32 / -1.0E32.
+struct PointExtent {
+    float XMIN = 1.0E32f;
+    float XMAX = -1.0E32f;
+    float YMIN = 1.0E32f;
+    float YMAX = -1.0E32f;
+};
+
 // RNGDAT: the extent of the usable points (channel ZCHAN not null, and above 0
-// under the log transform) in the rotated frame, in cells. With no usable
-// point the extent stays at +1.0E32 / -1.0E32. ISHAND, CHANS and ISTAT are not
-// used (records are read in blocks into the reader's own buffer). IDHAND is
-// read from where it stands; a failed read is noted as a failed transfer of
-// the call.
-void RNGDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, std::span<float> CHANS,
-            std::int32_t MAXCHN, std::int32_t ITRANS, float& XMIN, float& XMAX, float& YMIN, float& YMAX,
-            std::int32_t& ISTAT);
+// under the log transform) in the rotated frame. Records are read in blocks
+// from IDHAND, from where it stands; a failed read is noted as a failed
+// transfer of the call.
+PointExtent RNGDAT(const MincState& state, common::RawFile& IDHAND, std::int32_t MAXCHN, std::int32_t ITRANS);
 
 // SEQDAT: sorts every usable point into the block chains of the data-sorting
 // file ISHAND. CELL is the cell size in the solver frame; XORG, YORG place
 // padded node (1, 1) in cells; NPW = 3 * points per record. The block buffers
 // live in the work array, the per-block tables in the edge stores' storage.
-// Sets MincSettings::sortingRecordsInUse. ISTAT = -1002 when no point was
-// accepted, otherwise left as it was. CHANS is not used. IDHAND is read from
-// where it stands, to its end; a failed read is noted as a failed transfer of
-// the call, which then fails whatever was sorted.
-void SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
-            float YORG, std::int32_t NPW, std::span<float> CHANS, std::int32_t MAXCHN, std::int32_t ITRANS,
-            std::int32_t& ISTAT);
+// Sets MincSettings::sortingRecordsInUse. Returns kStatusGood, or
+// kStatusNoPointInGrid (-1002) when no point was accepted. IDHAND is read
+// from where it stands, to its end; a failed read is noted as a failed
+// transfer of the call, which then fails whatever was sorted.
+std::int32_t SEQDAT(MincState& state, common::RawFile& IDHAND, common::RawFile& ISHAND, float CELL, float XORG,
+                    float YORG, std::int32_t NPW, std::int32_t MAXCHN, std::int32_t ITRANS);
 
 // WRBLK2: writes data-sorting record IREC: NEXTR, NPTS and the first NVAL
 // values of VALS.

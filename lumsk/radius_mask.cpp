@@ -6,6 +6,7 @@
 #include "lumsk/grid_row_chunks.hpp"
 #include "lumsk/mask_file.hpp"
 #include "lumsk/mask_rows.hpp"
+#include "lumsk/status.hpp"
 
 namespace lumsk {
 
@@ -16,10 +17,11 @@ namespace {
 // always count the codes as they stood before the pass changed anything.
 class MaskRing {
 public:
+    // The ring's rows lie `work.columns` words apart in `work.ring`.
     MaskRing(const MincState& state, common::RawFile& file, std::int32_t columns, std::int32_t rows,
-             std::int32_t stride, std::int32_t windowSize, std::int32_t* columnSums, std::int32_t* ring)
-        : reader_(state, file, columns, 1, rows), columns_(columns), rows_(rows), stride_(stride),
-          windowSize_(windowSize), columnSums_(columnSums), ring_(ring) {}
+             std::int32_t windowSize, MaskWindowWork& work)
+        : reader_(state, file, columns, 1, rows), columns_(columns), rows_(rows), stride_(work.columns),
+          windowSize_(windowSize), columnSums_(work.columnSums.data()), ring_(work.ring.data()) {}
 
     // Reads mask rows 1..2r+1 into the ring and sums the columns.
     void fill() {
@@ -46,16 +48,12 @@ public:
 
     // Moves the window up one row: the oldest row leaves the sums and the next
     // mask row takes its slot. False when there is no next row or its read
-    // fails (`readFailed` tells which).
-    bool advance(bool& readFailed) {
-        readFailed = false;
+    // fails (the failed transfer is noted and fails the call).
+    bool advance() {
         addSlot(oldestSlot_, -1);
         ++lastRowRead_;
         if (lastRowRead_ > rows_) return false;
-        if (!readRow(oldestSlot_, lastRowRead_)) {
-            readFailed = true;
-            return false;
-        }
+        if (!readRow(oldestSlot_, lastRowRead_)) return false;
         addSlot(oldestSlot_, +1);
         oldestSlot_ = oldestSlot_ == windowSize_ ? 1 : oldestSlot_ + 1;
         return true;
@@ -111,25 +109,34 @@ std::int32_t searchWindowHalfWidth(std::int32_t NWIN) {
     return r;
 }
 
-void RADREM(const MincState& state, std::int32_t /*NMIN*/, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT) {
-    ISTAT = 0;
+MaskWindowWork::MaskWindowWork(std::int32_t maskColumns, std::int32_t windowRows)
+    : columns(std::max(maskColumns, 0)), columnSums(static_cast<std::size_t>(columns)),
+      row(static_cast<std::size_t>(columns)),
+      ring(static_cast<std::size_t>(columns) * static_cast<std::size_t>(std::max(windowRows, 0))) {}
+
+bool MaskWindowWork::holds(std::int32_t maskColumns, std::int32_t windowRows) const {
+    return maskColumns <= columns &&
+           static_cast<std::size_t>(columns) * static_cast<std::size_t>(std::max(windowRows, 0)) <= ring.size();
+}
+
+std::int32_t RADREM(const MincState& state, common::RawFile& MHAND, std::int32_t NWIN, MaskWindowWork& work) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     std::int32_t MC = 0;
     std::int32_t MR = 0;
     readMaskSize(MHAND, MC, MR);
-    if (MCOLS < MC) {
-        ISTAT = kStatusMaskTooNarrow;
-        return;
+    if (work.columns < MC) {
+        return kStatusMaskTooNarrow;
     }
     if (r < 1) {
-        ISTAT = kStatusMaskRadiusTooSmall;
-        return;
+        return kStatusMaskRadiusTooSmall;
+    }
+    if (!work.holds(MC, windowSize)) {
+        return kStatusMaskTooNarrow;
     }
 
-    MaskRing ring(state, MHAND, MC, MR, MCOLS, windowSize, COLSUM, IRING);
+    std::int32_t* const IBUF = work.row.data();
+    MaskRing ring(state, MHAND, MC, MR, windowSize, work);
     MaskRowWriter writer(state, MHAND, MC);
     ring.fill();
     for (std::int32_t k = r + 1; k <= MR - r; ++k) {
@@ -145,18 +152,13 @@ void RADREM(const MincState& state, std::int32_t /*NMIN*/, common::RawFile& MHAN
         });
         if (removed) writer.write(k, IBUF);
         if (k == MR - r) break;
-        bool readFailed = false;
-        if (!ring.advance(readFailed)) {
-            if (readFailed) ISTAT = 1;
-            break;
-        }
+        if (!ring.advance()) break;
     }
+    return kStatusGood;
 }
 
-void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t MCOLS,
-            std::int32_t NWIN, std::int32_t* COLSUM, std::int32_t* IBUF, std::int32_t* IRING,
-            std::int32_t& ISTAT) {
-    ISTAT = 0;
+void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, std::int32_t NWIN,
+            MaskWindowWork& work) {
     const std::int32_t r = searchWindowHalfWidth(NWIN);
     const std::int32_t windowSize = 2 * r + 1;
     const std::int32_t windowCells = windowSize * windowSize;
@@ -166,9 +168,10 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
     readMaskSize(MHAND, MC, MR);
     // Never run past the work areas: a mask wider than them, or a window of
     // no size, is left as it is.
-    if (MCOLS < MC || r < 0) return;
+    if (r < 0 || !work.holds(MC, windowSize)) return;
 
-    MaskRing ring(state, MHAND, MC, MR, MCOLS, windowSize, COLSUM, IRING);
+    std::int32_t* const IBUF = work.row.data();
+    MaskRing ring(state, MHAND, MC, MR, windowSize, work);
     MaskRowWriter writer(state, MHAND, MC);
     ring.fill();
     for (std::int32_t k = r + 1; k <= MR - r; ++k) {
@@ -181,24 +184,18 @@ void RADMSK(const MincState& state, std::int32_t NMIN, common::RawFile& MHAND, s
             changed |= reached;
         });
         if (changed) writer.write(k, IBUF);
-        if (ring.lastRowRead() < MR) {
-            bool readFailed = false;
-            if (!ring.advance(readFailed)) {
-                if (readFailed) ISTAT = 1;
-                break;
-            }
-        }
+        if (ring.lastRowRead() < MR && !ring.advance()) break;
     }
 }
 
-void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE,
-             float VALUE, common::RawFile& MHAND, [[maybe_unused]] std::int32_t* IBUF, std::int32_t MCOLS,
-             std::int32_t MROWS, common::RawFile& GHAND, float* ROWBUF, std::int32_t NX,
-             std::int32_t NY, common::RawFile& OHAND) {
+void TEMPLAT(const MincState& state, std::int32_t ICOL0, std::int32_t IROW0, std::int32_t ICODE, float VALUE,
+             common::RawFile& MHAND, std::int32_t MCOLS, std::int32_t MROWS, common::RawFile& GHAND,
+             std::span<float> ROWBUF, std::int32_t NX, std::int32_t NY, common::RawFile& OHAND) {
     if (!maskWindowFits(ICOL0, IROW0, MCOLS, MROWS, NX, NY)) return;
-    MaskRowReader mask(state, MHAND, MCOLS, IROW0, IROW0 - 1 + NY);
-    GridRowChunks chunks(std::span<float>(ROWBUF, static_cast<std::size_t>(NX)), NX);
     const std::size_t width = static_cast<std::size_t>(NX);
+    if (ROWBUF.size() < width) return;
+    MaskRowReader mask(state, MHAND, MCOLS, IROW0, IROW0 - 1 + NY);
+    GridRowChunks chunks(ROWBUF.first(width), NX);
     for (std::int32_t first = 1; first <= NY; first += chunks.rows()) {
         const std::int32_t rows = std::min(chunks.rows(), NY - first + 1);
         const std::int64_t bytes = static_cast<std::int64_t>(rows) * NX * 4;

@@ -61,10 +61,7 @@ std::int32_t keepOwnPoints(std::span<float> RECBUF, std::int32_t count, float xL
 
 }  // namespace
 
-void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] float YORG,
-            [[maybe_unused]] float CELL, [[maybe_unused]] std::int32_t ITRANS, std::span<float> RECBUF,
-            std::int32_t NPW, std::int32_t& ISTAT) {
-    ISTAT = 0;
+std::int32_t REJONL(MincState& state, std::span<float> RECBUF, std::int32_t NPW) {
     MincSettings& settings = state.settings;
     WorkAreas& work = state.work;
     CoarseGrid& coarse = settings.coarse;
@@ -90,8 +87,7 @@ void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] floa
             std::int32_t next = 1;
             while (next > 0) {
                 if (record < 1 || record > settings.sortingRecordsInUse) {
-                    ISTAT = kStatusChainBroken;
-                    return;
+                    return kStatusChainBroken;
                 }
                 std::int32_t count = 0;
                 if (!readSortingRecord(state, state.files.dataSorting, record, next, count,
@@ -100,8 +96,7 @@ void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] floa
                 }
                 record = next;
                 if (count > kMostPointsPerRecord) {
-                    ISTAT = kStatusChainBrokenRecord;
-                    return;
+                    return kStatusChainBrokenRecord;
                 }
                 // A record never holds more points than its buffer.
                 count = std::min(count, static_cast<std::int32_t>(recordWords / 3));
@@ -121,9 +116,9 @@ void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] floa
     BWTS(1, kCoarseWeight, 0.0f, coarse.NCX, coarse.NCY, values, work.nodeFlags, work.nodeData);
     // A coarse column can be longer than an edge store; the work array is idle
     // here and holds any column.
-    GRIDR(coarse.NCX, coarse.NCY, values, work.work, settings.DNULL, ISTAT);
-    if (ISTAT < 0) {
-        return;
+    const std::int32_t status = GRIDR(coarse.NCX, coarse.NCY, values, work.work, settings.DNULL);
+    if (status < 0) {
+        return status;
     }
     float firstError = 0.0f;
     float endError = 0.0f;
@@ -135,6 +130,7 @@ void REJONL(MincState& state, [[maybe_unused]] float XORG, [[maybe_unused]] floa
     work.solverBands.release();
     coarse.columnOffset = 1 - 2 * coarse.K;
     coarse.rowOffset = 1 - 2 * coarse.K;
+    return kStatusGood;
 }
 
 }  // namespace lumsk

@@ -11,10 +11,9 @@
 namespace lumsk {
 
 // REJONL: solves the coarse grid of MincSettings::coarse from the data-sorting
-// file. XORG, YORG, CELL and ITRANS are not used. RECBUF holds one record
-// (at least NPW values). ISTAT: 0, -1003 (a chain record outside the records
-// in use), -1004 (a record of more than 900 points) or -1010 (no value).
-void REJONL(MincState& state, float XORG, float YORG, float CELL, std::int32_t ITRANS, std::span<float> RECBUF,
-            std::int32_t NPW, std::int32_t& ISTAT);
+// file. RECBUF holds one record (at least NPW values). Returns kStatusGood,
+// -1003 (a chain record outside the records in use), -1004 (a record of more
+// than 900 points) or -1010 (no value).
+std::int32_t REJONL(MincState& state, std::span<float> RECBUF, std::int32_t NPW);
 
 }  // namespace lumsk

@@ -135,17 +135,15 @@ void PLUGM(std::int32_t N, std::span<float> LINE, float DNULL) {
     }
 }
 
-void GRIDR(std::int32_t NX, std::int32_t NY, std::span<float> ZGRID, std::span<float> WORK,
-           float DNULL, std::int32_t& ISTAT) {
-    ISTAT = kStatusGood;
+std::int32_t GRIDR(std::int32_t NX, std::int32_t NY, std::span<float> ZGRID, std::span<float> WORK, float DNULL) {
     if (NX <= 0 || NY <= 0) {
-        return;
+        return kStatusGood;
     }
     const std::size_t columns = static_cast<std::size_t>(NX);
     const std::size_t rows = static_cast<std::size_t>(NY);
     const std::span<float> nodes = ZGRID.first(columns * rows);
     if (!holdsNull(nodes, DNULL)) {
-        return;
+        return kStatusGood;
     }
     NodeGrid grid(nodes, NX);
 
@@ -175,7 +173,7 @@ void GRIDR(std::int32_t NX, std::int32_t NY, std::span<float> ZGRID, std::span<f
     }
 
     if (!holdsNull(nodes, DNULL)) {
-        return;
+        return kStatusGood;
     }
     float sum = 0.0f;
     std::int32_t count = 0;
@@ -186,11 +184,11 @@ void GRIDR(std::int32_t NX, std::int32_t NY, std::span<float> ZGRID, std::span<f
         }
     }
     if (count == 0) {
-        ISTAT = kStatusNoStartValue;
-        return;
+        return kStatusNoStartValue;
     }
     const float mean = sum / static_cast<float>(count);
     std::replace(nodes.begin(), nodes.end(), DNULL, mean);
+    return kStatusGood;
 }
 
 }  // namespace lumsk

@@ -60,9 +60,7 @@ struct Pick {
 
 }  // namespace
 
-void PRTISH(std::int32_t MAXPTS, std::int32_t MAXEDG, std::int32_t NXT, std::int32_t NYT, std::int32_t& NCB,
-            std::int32_t& NRB, std::int32_t& NSECT, std::int32_t& NTIER, std::int32_t NOVL,
-            std::int32_t& ISTAT) {
+BlockLayout PRTISH(std::int32_t MAXPTS, std::int32_t MAXEDG, std::int32_t NXT, std::int32_t NYT, std::int32_t NOVL) {
     // A block's nodes, each with its flags and node data, share the work area.
     const std::int64_t P8 = MAXPTS / 8;
     const float base =
@@ -104,15 +102,11 @@ void PRTISH(std::int32_t MAXPTS, std::int32_t MAXEDG, std::int32_t NXT, std::int
             }
         }
     }
-    if (!pick.found) {
-        ISTAT = kStatusNoBlockLayout;
-        NSECT = 0;
-        return;
-    }
-    NCB = static_cast<std::int32_t>(columns.size[pick.k]);
-    NRB = static_cast<std::int32_t>(rows.size[pick.l]);
-    NSECT = static_cast<std::int32_t>(columns.count[pick.k]);
-    NTIER = static_cast<std::int32_t>(rows.count[pick.l]);
+    if (!pick.found) return {.status = kStatusNoBlockLayout};
+    return {.NCB = static_cast<std::int32_t>(columns.size[pick.k]),
+            .NRB = static_cast<std::int32_t>(rows.size[pick.l]),
+            .NSECT = static_cast<std::int32_t>(columns.count[pick.k]),
+            .NTIER = static_cast<std::int32_t>(rows.count[pick.l])};
 }
 
 }  // namespace lumsk

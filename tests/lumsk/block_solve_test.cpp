@@ -122,14 +122,13 @@ SolveResult solveThroughFiles(tests::LayoutState& layout, const std::vector<std:
     SolveResult result;
     {
         common::RawFile pointFile = common::RawFile::openReadWrite("tmpdat.tmp");
-        std::vector<float> channels(1);
-        lumsk::SEQDAT(state, pointFile, files.dataSorting, 1.0f, -2.0f, -2.0f, NPW, channels, 1, 1, result.status);
+        result.status = lumsk::SEQDAT(state, pointFile, files.dataSorting, 1.0f, -2.0f, -2.0f, NPW, 1, 1);
     }
     std::span<float> record(state.work.blockBuffer);
-    lumsk::REJONL(state, -2.0f, -2.0f, 1.0f, 1, record, NPW, result.status);
+    result.status = lumsk::REJONL(state, record, NPW);
     if (result.status == 0) {
-        lumsk::PCONTL(state, settings.workingColumns, settings.workingRows, settings.NCB * settings.NRB,
-                      state.work.work, NPW, record, result.status);
+        result.status =
+            lumsk::PCONTL(state, settings.workingColumns, settings.NCB * settings.NRB, state.work.work, record);
     }
     files.gridRows.close();
     files.log.close();
@@ -249,9 +248,7 @@ TEST(Rejonl, RefusesChainsThatCannotBeFollowedAndGridsWithoutData) {
         layout.state.settings.sortingRecordsInUse = c.recordsInUse;
         writeSortingFile(c.records, 2702);
         layout.state.files.dataSorting = common::RawFile::openReadWrite(lumsk::kDataSortingFileName);
-        std::int32_t status = 0;
-        lumsk::REJONL(layout.state, 0.0f, 0.0f, 1.0f, 1, layout.state.work.blockBuffer, 2700, status);
-        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(lumsk::REJONL(layout.state, layout.state.work.blockBuffer, 2700), c.status);
     }
 }
 

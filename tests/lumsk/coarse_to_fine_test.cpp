@@ -59,16 +59,15 @@ TEST(Cell3, ReproducesCubicsAlongBothAxes) {
 TEST(Insert, CopiesASubArrayOrRefusesOneThatDoesNotFit) {
     const std::vector<float> a{1, 2, 3, 4, 5, 6};  // 3 x 2
     std::vector<float> b(4 * 3, 0.0f);              // 4 x 3
-    std::int32_t status = 99;
-    lumsk::INSERT(2, 2, a, 3, 2, b, 4, 3, status);
+    std::int32_t status = lumsk::INSERT(2, 2, a, 3, 2, b, 4, 3);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(b, (std::vector<float>{0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}));
 
     std::vector<float> untouched(4 * 3, 0.0f);
-    lumsk::INSERT(3, 1, a, 3, 2, untouched, 4, 3, status);  // would end one column beyond
+    status = lumsk::INSERT(3, 1, a, 3, 2, untouched, 4, 3);  // would end one column beyond
     EXPECT_EQ(status, lumsk::kStatusSubArrayTooBig);
     EXPECT_EQ(untouched, std::vector<float>(12, 0.0f));
-    lumsk::INSERT(1, 3, a, 3, 2, untouched, 4, 3, status);  // one row beyond
+    status = lumsk::INSERT(1, 3, a, 3, 2, untouched, 4, 3);  // one row beyond
     EXPECT_EQ(status, lumsk::kStatusSubArrayTooBig);
     EXPECT_EQ(untouched, std::vector<float>(12, 0.0f));
 }
@@ -79,9 +78,7 @@ TEST(Zgint, GivesEveryBlockNodeTheValueOfALinearCoarseGrid) {
     tests::LayoutState layout(50, 50, 30, 30, 2, 2, 10);
     setLinearCoarseGrid(layout.state, 19, 19);
     for (const auto& [xoff, yoff] : {std::pair{0.0f, 0.0f}, std::pair{20.0f, 0.0f}, std::pair{20.0f, 20.0f}}) {
-        std::int32_t status = 99;
-        lumsk::ZGINT(layout.state, xoff, yoff, status);
-        ASSERT_EQ(status, 0);
+        ASSERT_EQ(lumsk::ZGINT(layout.state, xoff, yoff), 0);
         // Tolerance: the cubics' float32 steps (constants 0.3333333 and
         // 0.1666667, accumulated quarter steps) on values up to ~40.
         for (std::int32_t j = 1; j <= 30; ++j) {
@@ -99,14 +96,10 @@ TEST(Zgint, RefusesACoarseGridThatDoesNotCoverTheBlock) {
     // The last block reaches padded node 50, in coarse cell (50 + 7) / 4 + 1
     // = 15, whose cubics need coarse node 17.
     setLinearCoarseGrid(layout.state, 16, 19);
-    std::int32_t status = 0;
-    lumsk::ZGINT(layout.state, 0.0f, 0.0f, status);
-    EXPECT_EQ(status, 0);
-    lumsk::ZGINT(layout.state, 20.0f, 0.0f, status);
-    EXPECT_EQ(status, -1005);
+    EXPECT_EQ(lumsk::ZGINT(layout.state, 0.0f, 0.0f), 0);
+    EXPECT_EQ(lumsk::ZGINT(layout.state, 20.0f, 0.0f), -1005);
     setLinearCoarseGrid(layout.state, 19, 16);
-    lumsk::ZGINT(layout.state, 0.0f, 20.0f, status);
-    EXPECT_EQ(status, -1006);
+    EXPECT_EQ(lumsk::ZGINT(layout.state, 0.0f, 20.0f), -1006);
 }
 
 TEST(Contin, TakesTheNeighboursOverlapAndFixesItsOuterTwoColumnsAndRows) {

@@ -27,20 +27,18 @@ public:
         header.columns = columns;
         header.rows = rows;
         lumsk::writeEmptyMask(file, header);
-        std::int32_t ierr = 0;
         for (std::int32_t k = 1; k <= rows; ++k) {
             std::vector<std::int32_t> codes;
             for (char c : picture[static_cast<std::size_t>(k - 1)]) codes.push_back(c - '0');
-            lumsk::ROWDA(state, file, columns, codes.data(), 0, k, ierr);
+            lumsk::ROWDA(state, file, columns, codes.data(), 0, k);
         }
     }
 
     MaskPicture read() {
         MaskPicture picture;
         std::vector<std::int32_t> codes(static_cast<std::size_t>(columns));
-        std::int32_t ierr = 0;
         for (std::int32_t k = 1; k <= rows; ++k) {
-            lumsk::ROWMSK(state, columns, codes.data(), k, file, ierr);
+            lumsk::ROWMSK(state, columns, codes.data(), k, file);
             std::string line;
             for (std::int32_t code : codes) line.push_back(static_cast<char>('0' + code));
             picture.push_back(line);

@@ -43,11 +43,10 @@ TEST(MaskRows, ChunksAcrossGapsLandWhereSingleRowsWould) {
     }
     const std::vector<std::int32_t> blank(kColumns, 0);
     std::vector<std::int32_t> single(kColumns);
-    std::int32_t ierr = 0;
     lumsk::MaskRowReader reader(mask.state, mask.file, kColumns, 2, kRows);
     for (std::int32_t row = 2; row <= kRows; ++row) {
         const std::vector<std::int32_t> expected = row % 5 != 0 ? patternRow(row) : blank;
-        lumsk::ROWMSK(mask.state, kColumns, single.data(), row, mask.file, ierr);
+        lumsk::ROWMSK(mask.state, kColumns, single.data(), row, mask.file);
         EXPECT_EQ(single, expected) << "row " << row;
         const std::int32_t* chunked = reader.row(row);
         ASSERT_NE(chunked, nullptr) << "row " << row;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lumsk/mask_fixture.hpp"
+#include "lumsk/status.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -14,14 +15,11 @@ using lumsk::LibraryBuild;
 using tests::MaskFixture;
 using tests::MaskPicture;
 
-// Runs RADCLP with work areas carved as MINC carves them.
+// Runs RADCLP with work areas sized for the mask and an outline of MAXOUT
+// points.
 bool clip(MaskFixture& mask, std::int32_t r, std::int32_t MAXOUT = 1000) {
-    const std::int32_t MC = mask.columns;
-    const std::int32_t MR = mask.rows;
-    std::vector<std::int32_t> work(static_cast<std::size_t>(3 * MC + 2 * MR + 2 * MAXOUT));
-    std::int32_t* words = work.data();
-    return lumsk::RADCLP(mask.state, mask.file, MC, MR, 2 * r + 1, MAXOUT, words, words + MC,
-                         words + MC + 2 * MR, words + 3 * MC + 2 * MR);
+    lumsk::OutlineClipWork work(mask.columns, mask.rows, MAXOUT);
+    return lumsk::RADCLP(mask.state, mask.file, 2 * r + 1, work) == lumsk::kStatusGood;
 }
 
 // r = 2, examined rows and columns 2..8: data in column 5, rows 4..6, in a

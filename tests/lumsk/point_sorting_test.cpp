@@ -28,8 +28,7 @@ std::string sortPoints(tests::LayoutState& layout, const Records& records, float
     layout.state.settings.sortingRecordWords = NPW + 2;
     common::RawFile points = common::RawFile::openReadWrite("tmpdat.tmp");
     common::RawFile sorting = common::RawFile::create(lumsk::kDataSortingFileName);
-    std::vector<float> channels(static_cast<std::size_t>(MAXCHN));
-    lumsk::SEQDAT(layout.state, points, sorting, 1.0f, origin, origin, NPW, channels, MAXCHN, ITRANS, ISTAT);
+    ISTAT = lumsk::SEQDAT(layout.state, points, sorting, 1.0f, origin, origin, NPW, MAXCHN, ITRANS);
     return tests::readFileBytes(lumsk::kDataSortingFileName);
 }
 
@@ -63,7 +62,7 @@ TEST(Seqdat, KeepsAcceptedPointsInFileOrderAndDropsNullsAndPointsOutsideTheMargi
                                           {0.0f, 10.995f, 1.0f},    // likewise v
                                           {10.98f, 10.98f, 9.0f}},  // u = v = 13.98
                                          -2.0f, 30, lumsk::transformCode(lumsk::ValueTransform::asIs), status);
-    EXPECT_EQ(status, 7);  // left as it was
+    EXPECT_EQ(status, lumsk::kStatusGood);
     EXPECT_EQ(layout.state.settings.sortingRecordsInUse, 1);
     ASSERT_EQ(bytes.size(), 32u * 4u);
     const tests::SortingRecord record = sortingRecord(bytes, 32, 1);
@@ -179,12 +178,10 @@ TEST(Seqdat, ReadsLargeFilesWholeAndInOrder) {
     tests::LayoutState layout = oneBlock();
     layout.state.settings.ZCHAN = 2;
     layout.state.settings.sortingRecordWords = 2702;
-    std::int32_t status = 0;
     {
         common::RawFile points = common::RawFile::openReadWrite("tmpdat.tmp");
         common::RawFile sorting = common::RawFile::create(lumsk::kDataSortingFileName);
-        std::vector<float> channels(2);
-        lumsk::SEQDAT(layout.state, points, sorting, 1.0f, -2.0f, -2.0f, 2700, channels, 2, 1, status);
+        lumsk::SEQDAT(layout.state, points, sorting, 1.0f, -2.0f, -2.0f, 2700, 2, 1);
     }
     EXPECT_EQ(layout.state.settings.sortingRecordsInUse, 1 + count / 900);
     const std::vector<float> z = zOf(tests::readFileBytes(lumsk::kDataSortingFileName), 2702, 1);
@@ -206,13 +203,9 @@ TEST(Rngdat, FindsTheExtentOfUsablePointsInTheRotatedFrame) {
     auto extent = [&](const Records& records) {
         tests::writePointFile("tmpdat.tmp", records);
         common::RawFile points = common::RawFile::openReadWrite("tmpdat.tmp");
-        common::RawFile unused;
-        std::vector<float> channels(1);
-        std::vector<float> bounds(4);
-        std::int32_t status = 0;
-        lumsk::RNGDAT(layout.state, points, unused, channels, 1, lumsk::transformCode(lumsk::ValueTransform::naturalLog), bounds[0], bounds[1],
-                      bounds[2], bounds[3], status);
-        return bounds;
+        const lumsk::PointExtent bounds =
+            lumsk::RNGDAT(layout.state, points, 1, lumsk::transformCode(lumsk::ValueTransform::naturalLog));
+        return std::vector<float>{bounds.XMIN, bounds.XMAX, bounds.YMIN, bounds.YMAX};
     };
     // Relative to the centre, (10, 0) turns to (8, 6) and (0, 5) to (-3, 4);
     // the null and the value the log transform drops are ignored.

@@ -24,23 +24,14 @@ std::int32_t wordAt(const std::string& bytes, std::size_t offset) {
     return word;
 }
 
-// The mask routines' work areas, sized as MINC carves them.
-struct MaskWork {
-    explicit MaskWork(std::int32_t columns, std::int32_t windowSize)
-        : columnSums(columns), row(columns), ring(static_cast<std::size_t>(columns) * windowSize) {}
-    std::vector<std::int32_t> columnSums, row, ring;
-};
-
 void removeIsolated(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
-    MaskWork work(mask.columns, 2 * r + 1);
-    lumsk::RADREM(mask.state, 1, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                  work.ring.data(), status);
+    lumsk::MaskWindowWork work(mask.columns, 2 * r + 1);
+    status = lumsk::RADREM(mask.state, mask.file, 2 * r + 1, work);
 }
 
-void markReach(MaskFixture& mask, std::int32_t r, std::int32_t& status) {
-    MaskWork work(mask.columns, 2 * r + 1);
-    lumsk::RADMSK(mask.state, 1, mask.file, mask.columns, 2 * r + 1, work.columnSums.data(), work.row.data(),
-                  work.ring.data(), status);
+void markReach(MaskFixture& mask, std::int32_t r) {
+    lumsk::MaskWindowWork work(mask.columns, 2 * r + 1);
+    lumsk::RADMSK(mask.state, 1, mask.file, 2 * r + 1, work);
 }
 
 // The data cells of `picture` in the (2r+1)-square around (row, column),
@@ -79,9 +70,8 @@ TEST(MaskFile, RecordsAreAtLeastThirtyWordsAndFollowTheHeader) {
     MaskFixture mask({"00000", "00000", "00000"});
 
     std::vector<std::int32_t> codes = {1, 2, 0, 2, 1};
-    std::int32_t ierr = 7;
-    lumsk::ROWDA(mask.state, mask.file, 5, codes.data(), 0, 2, ierr);
-    EXPECT_EQ(ierr, 0);
+    lumsk::ROWDA(mask.state, mask.file, 5, codes.data(), 0, 2);
+    EXPECT_FALSE(mask.state.files.transfers.failed());
     const std::string bytes = tests::readFileBytes(lumsk::kMaskFileName);
     const std::size_t record2 = 2 * 30 * 4;
     EXPECT_EQ(wordAt(bytes, record2), 0);  // the leading word
@@ -95,8 +85,8 @@ TEST(RadiusMask, LoneDataCellIsRemovedAndNothingIsMarked) {
     std::int32_t status = -1;
     removeIsolated(mask, 2, status);
     EXPECT_EQ(status, 0);
-    markReach(mask, 2, status);
-    EXPECT_EQ(status, 0);
+    markReach(mask, 2);
+    EXPECT_FALSE(mask.state.files.transfers.failed());
     EXPECT_EQ(mask.read(), MaskPicture(7, "0000000"));
 }
 
@@ -108,7 +98,7 @@ TEST(RadiusMask, TwoNearDataCellsKeepEachOtherAndMarkASquareReach) {
                       "000000000", "000000000", "000000000"});
     std::int32_t status = -1;
     removeIsolated(mask, 2, status);
-    markReach(mask, 2, status);
+    markReach(mask, 2);
     const MaskPicture expected = {"000000000", "000000000", "002222200", "002222200", "002212200",
                                   "002221200", "002222200", "000000000", "000000000"};
     EXPECT_EQ(mask.read(), expected);
@@ -143,8 +133,8 @@ TEST(RadiusMask, SlidingSumsAgreeWithDirectWindowCounts) {
             removeIsolated(mask, r, status);
             ASSERT_EQ(status, 0);
             EXPECT_EQ(mask.read(), afterRemoval) << "r " << r << " columns " << columns;
-            markReach(mask, r, status);
-            ASSERT_EQ(status, 0);
+            markReach(mask, r);
+            ASSERT_FALSE(mask.state.files.transfers.failed());
             EXPECT_EQ(mask.read(), expected) << "r " << r << " columns " << columns;
         }
     }
@@ -154,12 +144,10 @@ TEST(RadiusMask, RemovalRefusesANarrowWorkAreaOrAWindowBelowThree) {
     tests::TempFolder folder;
     const MaskPicture picture = {"00000", "01000", "00000", "00010", "00000"};
     MaskFixture mask(picture);
-    MaskWork work(5, 3);
-    std::int32_t status = 0;
-    lumsk::RADREM(mask.state, 1, mask.file, 4, 3, work.columnSums.data(), work.row.data(), work.ring.data(), status);
-    EXPECT_EQ(status, lumsk::kStatusMaskTooNarrow);
-    lumsk::RADREM(mask.state, 1, mask.file, 5, 2, work.columnSums.data(), work.row.data(), work.ring.data(), status);
-    EXPECT_EQ(status, lumsk::kStatusMaskRadiusTooSmall);
+    lumsk::MaskWindowWork narrow(4, 3);
+    EXPECT_EQ(lumsk::RADREM(mask.state, mask.file, 3, narrow), lumsk::kStatusMaskTooNarrow);
+    lumsk::MaskWindowWork work(5, 3);
+    EXPECT_EQ(lumsk::RADREM(mask.state, mask.file, 2, work), lumsk::kStatusMaskRadiusTooSmall);
     EXPECT_EQ(mask.read(), picture);
     EXPECT_EQ(lumsk::searchWindowHalfWidth(7), 3);
     EXPECT_EQ(lumsk::searchWindowHalfWidth(6), 2);  // an even window is narrowed to the odd one below
@@ -176,10 +164,9 @@ TEST(Template, NodesOfTheChosenCodeTakeTheValue) {
     }
     common::RawFile rows = common::RawFile::openReadWrite("rows.tmp");
     common::RawFile output = common::RawFile::create("template.tmp");
-    std::vector<std::int32_t> codes(5);
     std::vector<float> rowBuffer(3);
     const float null = -1.0E32f;
-    lumsk::TEMPLAT(mask.state, 2, 2, 0, null, mask.file, codes.data(), 5, 4, rows, rowBuffer.data(), 3, 2, output);
+    lumsk::TEMPLAT(mask.state, 2, 2, 0, null, mask.file, 5, 4, rows, rowBuffer, 3, 2, output);
     output.close();
     const std::string bytes = tests::readFileBytes("template.tmp");
     ASSERT_EQ(bytes.size(), 24u);
@@ -194,11 +181,10 @@ TEST(Template, AWindowOutsideTheMaskWritesNothing) {
     MaskFixture mask({"000", "000", "000"});
     common::RawFile rows = common::RawFile::create("rows.tmp");
     common::RawFile output = common::RawFile::create("template.tmp");
-    std::vector<std::int32_t> codes(3);
     std::vector<float> rowBuffer(3);
     // Column 2 + 3 - 1 = 4 lies beyond the 3 mask columns; row 0 does not exist.
-    lumsk::TEMPLAT(mask.state, 2, 1, 0, 0.0f, mask.file, codes.data(), 3, 3, rows, rowBuffer.data(), 3, 1, output);
-    lumsk::TEMPLAT(mask.state, 1, 0, 0, 0.0f, mask.file, codes.data(), 3, 3, rows, rowBuffer.data(), 1, 1, output);
+    lumsk::TEMPLAT(mask.state, 2, 1, 0, 0.0f, mask.file, 3, 3, rows, rowBuffer, 3, 1, output);
+    lumsk::TEMPLAT(mask.state, 1, 0, 0, 0.0f, mask.file, 3, 3, rows, rowBuffer, 1, 1, output);
     EXPECT_EQ(output.size(), 0);
 }
 

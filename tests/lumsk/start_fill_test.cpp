@@ -26,9 +26,7 @@ struct FillGrid {
         return values[static_cast<std::size_t>((row - 1) * nx + (col - 1))];
     }
     std::int32_t fill() {
-        std::int32_t status = 99;
-        lumsk::GRIDR(nx, ny, values, work, kNull, status);
-        return status;
+        return lumsk::GRIDR(nx, ny, values, work, kNull);
     }
     bool allEqual(float value) const {
         for (float v : values) {

@@ -9,19 +9,11 @@
 
 namespace {
 
-struct Layout {
-    std::int32_t NCB = -7;
-    std::int32_t NRB = -7;
-    std::int32_t NSECT = -7;
-    std::int32_t NTIER = -7;
-    std::int32_t ISTAT = 55;
-};
+using Layout = lumsk::BlockLayout;
 
 Layout tile(std::int32_t NXT, std::int32_t NYT, std::int32_t NOVL = 10, std::int32_t MAXPTS = 256000,
             std::int32_t MAXEDG = 3600) {
-    Layout layout;
-    lumsk::PRTISH(MAXPTS, MAXEDG, NXT, NYT, layout.NCB, layout.NRB, layout.NSECT, layout.NTIER, NOVL, layout.ISTAT);
-    return layout;
+    return lumsk::PRTISH(MAXPTS, MAXEDG, NXT, NYT, NOVL);
 }
 
 void expectLayout(const Layout& layout, int sections, int tiers, int columns, int rows) {
@@ -29,7 +21,7 @@ void expectLayout(const Layout& layout, int sections, int tiers, int columns, in
     EXPECT_EQ(layout.NTIER, tiers);
     EXPECT_EQ(layout.NCB, columns);
     EXPECT_EQ(layout.NRB, rows);
-    EXPECT_EQ(layout.ISTAT, 55) << "a layout that fits leaves the status alone";
+    EXPECT_EQ(layout.status, lumsk::kStatusGood) << "a layout that fits reports no failure";
 }
 
 TEST(Tiling, SmallGridsAreOneBlock) {
@@ -62,7 +54,7 @@ TEST(Tiling, LargeGridsAndTheirBlockCounts) {
     const Layout huge = tile(40004, 40004);
     EXPECT_EQ(huge.NSECT, 237);
     EXPECT_EQ(huge.NTIER, 239);
-    EXPECT_EQ(huge.ISTAT, 55);
+    EXPECT_EQ(huge.status, lumsk::kStatusGood);
 }
 
 TEST(Tiling, TiesKeepTheFirstCandidate) {
@@ -78,11 +70,11 @@ TEST(Tiling, NothingFits) {
     // Blocks of at least one node cannot have room for none, nor edges
     // whose three rows exceed the store.
     for (const Layout& layout : {tile(100, 100, 10, 7), tile(100, 100, 10, 256000, 2)}) {
-        EXPECT_EQ(layout.ISTAT, lumsk::kStatusNoBlockLayout);
+        EXPECT_EQ(layout.status, lumsk::kStatusNoBlockLayout);
         EXPECT_EQ(layout.NSECT, 0);
-        EXPECT_EQ(layout.NCB, -7);
-        EXPECT_EQ(layout.NRB, -7);
-        EXPECT_EQ(layout.NTIER, -7);
+        EXPECT_EQ(layout.NCB, 0);
+        EXPECT_EQ(layout.NRB, 0);
+        EXPECT_EQ(layout.NTIER, 0);
     }
 }
 
