@@ -21,17 +21,22 @@ std::string_view asText(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 const fs::path& scratchPath() {
-    static const fs::path scratch = [] {
+    // Never destroyed: the clean-up registered with atexit runs after the
+    // destructors of statics made before it, and still reads the path.
+    static const fs::path* const scratch = [] {
         std::string pattern = (fs::temp_directory_path() / "aemfuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        // The scratch folder goes when the fuzzer ends normally.
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(scratchPath(), error);
-        });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
-    return scratch;
+    static const bool removedAtExit = [] {
+        // The scratch folder goes when the fuzzer ends normally.
+        return std::atexit([] {
+            std::error_code error;
+            fs::remove_all(*scratch, error);
+        }) == 0;
+    }();
+    (void)removedAtExit;
+    return *scratch;
 }
 
 }  // namespace
