@@ -90,7 +90,7 @@ std::int64_t makeLine(const fs::path& folder, int stations) {
 class TimedGridCalls final : public vosklar::GridCalls {
 public:
     bool GEOOUT(const std::string& OUTGRD, std::vector<float>& ROWBUF, std::int32_t NX, std::int32_t NY,
-                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, std::int32_t ITRANS,
+                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, lumsk::ValueTransform ITRANS,
                 std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) override {
         const Stopwatch watch(seconds);
         return library_.GEOOUT(OUTGRD, ROWBUF, NX, NY, ZGRID, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX);

@@ -1,5 +1,5 @@
 // The grid file layout and its writers GEOOUT and ROWIO.
-#include "lumsk/grid_file.hpp"
+#include "lumsk/grid_file_io.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -122,8 +122,7 @@ void finishValues(std::span<float> row, ValueTransform transform, float DNULL, f
     zmax = high;
 }
 
-void finishRow(std::span<float> row, std::int32_t ITRANS, float DNULL, float& zmin, float& zmax) {
-    const auto transform = static_cast<ValueTransform>(ITRANS);
+void finishRow(std::span<float> row, ValueTransform transform, float DNULL, float& zmin, float& zmax) {
     if (transform == ValueTransform::signedLog || transform == ValueTransform::naturalLog) {
         finishValues<true>(row, transform, DNULL, zmin, zmax);
     } else {
@@ -132,7 +131,7 @@ void finishRow(std::span<float> row, std::int32_t ITRANS, float DNULL, float& zm
 }
 
 bool writeHeaderAndRows(RowSource& source, common::RawFile& file, std::span<float> ROWBUF, std::int32_t NX,
-                        std::int32_t NY, float X0, float Y0, float DX, float DY, std::int32_t ITRANS,
+                        std::int32_t NY, float X0, float Y0, float DX, float DY, ValueTransform ITRANS,
                         std::int32_t KXFLAG, float DNULL, float& zmin, float& zmax) {
     const std::int32_t flag = rowOrderFlag(KXFLAG);
     const GridHeaderBytes header =
@@ -165,7 +164,7 @@ bool writeHeaderAndRows(RowSource& source, common::RawFile& file, std::span<floa
 }
 
 bool writeGridFile(RowSource& source, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
-                   std::int32_t NY, float X0, float Y0, float DX, float DY, std::int32_t ITRANS, std::int32_t KXFLAG,
+                   std::int32_t NY, float X0, float Y0, float DX, float DY, ValueTransform ITRANS, std::int32_t KXFLAG,
                    float DNULL, float& ZMIN, float& ZMAX, const GridExtremesCheck& keep) {
     if (NX < 0 || NY < 0 || ROWBUF.size() < static_cast<std::size_t>(NX)) return false;
     GridFileOutput output(gridFileName(OUTGRD));
@@ -320,7 +319,7 @@ std::string gridFileName(std::string_view text) {
 
 bool GEOOUT(common::RawFile& IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
             std::int32_t NY, std::span<const float> /*ZGRID*/, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX,
+            ValueTransform ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX,
             const GridExtremesCheck& keep) {
     RowSource source{&IHAND, {}, false};
     return writeGridFile(source, OUTGRD, ROWBUF, NX, NY, X0, Y0, DX, DY, ITRANS, KXFLAG, DNULL, ZMIN, ZMAX, keep);
@@ -328,7 +327,7 @@ bool GEOOUT(common::RawFile& IHAND, std::string_view OUTGRD, std::span<float> RO
 
 bool GEOOUT(std::int32_t IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
             std::int32_t NY, std::span<const float> ZGRID, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) {
+            ValueTransform ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) {
     if (NX < 0 || NY < 0 || ZGRID.size() < static_cast<std::size_t>(static_cast<std::int64_t>(NX) * NY)) {
         return false;
     }

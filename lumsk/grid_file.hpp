@@ -1,19 +1,13 @@
 #pragma once
 // The grid file: a 512-byte header followed by the grid rows as little-endian
 // float32 values. Every grid the suite produces has this layout; GEOOUT writes
-// it from rows read through a raw handle or from an array in memory, and ROWIO
-// appends one row to a raw file.
+// one from an array in memory.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "common/platform.hpp"
-#include "common/replacing_file.hpp"
 
 namespace lumsk {
 
@@ -43,9 +37,6 @@ inline constexpr std::int32_t kRowsLastToFirst = -2;
 inline constexpr bool rowsFirstToLast(std::int32_t flag) { return flag == kRowsFirstToLast; }
 
 inline constexpr std::int64_t kGridHeaderBytes = 512;
-// Where a grid writer's extremes start: a grid without any value keeps them.
-inline constexpr float kZminStart = 1.0E7f;
-inline constexpr float kZmaxStart = -1.0E7f;
 // The name a grid gets when the caller's name is too short to be one.
 inline constexpr std::string_view kDefaultGridName = "outfile.grd";
 
@@ -83,9 +74,6 @@ GridFileHeader makeGridHeader(std::int32_t NX, std::int32_t NY, std::int32_t KXF
                               float X0, float Y0, float zmin, float zmax);
 GridHeaderBytes encodeGridHeader(const GridFileHeader& header);
 GridFileHeader decodeGridHeader(const GridHeaderBytes& bytes);
-// Reads and decodes the header of an open grid file; false when the file is
-// shorter than a header.
-bool readGridFileHeader(common::RawFile& file, GridFileHeader& header);
 
 // The header's row-order flag for a caller's KXFLAG: 1 or -2.
 std::int32_t rowOrderFlag(std::int32_t KXFLAG);
@@ -100,42 +88,11 @@ std::int64_t gridRowOffset(std::int32_t j, std::int32_t NX, std::int32_t NY, std
 // trailing blanks when that is at least 2 characters; otherwise "outfile.grd".
 // A name that starts with a NUL is the empty name, which no file can have.
 std::string gridFileName(std::string_view text);
-// The text before its first NUL when that NUL is the second character or
-// later, else the text without trailing blanks (no default name).
-std::string nameBeforeNul(std::string_view text);
-
-// Where a grid writer writes the grid file `name`. A grid is written under a
-// temporary name beside `name` and takes the name only when commit() is
-// called on the finished grid (common::ReplacingFile): a failure or an
-// interrupt before that leaves whatever had the name as it was, and a name
-// that exists as something else than a regular file or a link (a folder, a
-// FIFO, a device) is not opened at all. A fixed temporary name (the rotation
-// scratch grid of a turned call) is the call's own file, which the call
-// removes on every end and on an interrupt: it is created new in place, like
-// the call's other temporary files.
-class GridFileOutput {
-public:
-    explicit GridFileOutput(const std::string& name);
-    // An uncommitted grid is removed: the temporary file, or the scratch grid.
-    ~GridFileOutput();
-    GridFileOutput(const GridFileOutput&) = delete;
-    GridFileOutput& operator=(const GridFileOutput&) = delete;
-
-    bool isOpen() const { return replacing_ ? replacing_->isOpen() : scratch_.isOpen(); }
-    common::RawFile& file() { return replacing_ ? replacing_->file() : scratch_; }
-    // Puts the finished grid under its name; false when it cannot.
-    bool commit();
-
-private:
-    std::string name_;
-    std::optional<common::ReplacingFile> replacing_;
-    common::RawFile scratch_;
-    bool committed_ = false;
-};
 
 // GEOOUT writes the grid file OUTGRD of NX by NY nodes. Every value equal to
 // DNULL becomes the null value; every other value is turned back into data
-// units by the inverse of ITRANS (2 natural log, 3 signed log, else none).
+// units by the inverse of ITRANS (natural or signed log; any other code
+// writes the values as they stand).
 // KXFLAG 1 stores the rows first to last, anything else last to first.
 // ROWBUF (at least NX values) holds the last row written on return. ZMIN and
 // ZMAX receive the smallest and largest value written, starting from 1.0E7
@@ -149,28 +106,13 @@ private:
 // was, ZMIN and ZMAX are left as they were, and the result is false; the
 // caller decides how to report it.
 
-// Handle mode: the rows are read from IHAND, from offset 0, NX values per row,
-// first row first; ZGRID is not read. The handle is left at the end of what
-// was read; its owner closes it. A caller that judges the grid by its
-// extremes before the grid takes its name passes `keep`: when keep(zmin,
-// zmax) is false, the grid is dropped like one that failed and the result is
-// false.
-using GridExtremesCheck = std::function<bool(float zmin, float zmax)>;
-bool GEOOUT(common::RawFile& IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
-            std::int32_t NY, std::span<const float> ZGRID, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX,
-            const GridExtremesCheck& keep = {});
-// Array mode: IHAND 0 (or above) takes row j from ZGRID, an NX by NY array
+// IHAND 0 (or above) takes row j from ZGRID, an NX by NY array
 // whose first index is the column (node (i, j) at (i - 1) + (j - 1) * NX).
 // IHAND below 0 reads ZGRID transposed: node (i, j) at (j - 1) + (i - 1) * NY,
 // an NY by NX array whose first index is the row (for a square grid exactly
 // ZGRID(j, i)). ZGRID must hold NX * NY values.
 bool GEOOUT(std::int32_t IHAND, std::string_view OUTGRD, std::span<float> ROWBUF, std::int32_t NX,
             std::int32_t NY, std::span<const float> ZGRID, float X0, float Y0, float DX, float DY,
-            std::int32_t ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX);
-
-// ROWIO appends the first N values of BUF at the current position of IHAND
-// with one write; true when all 4N bytes were written.
-bool ROWIO(common::RawFile& IHAND, std::int32_t N, std::span<const float> BUF);
+            ValueTransform ITRANS, std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX);
 
 }  // namespace lumsk

@@ -11,7 +11,7 @@
 #include "common/float_to_int.hpp"
 #include "common/output_guard.hpp"
 #include "common/platform.hpp"
-#include "lumsk/grid_file.hpp"
+#include "lumsk/grid_file_io.hpp"
 
 namespace lumsk {
 

@@ -9,7 +9,8 @@
 
 #include "common/output_guard.hpp"
 #include "common/platform.hpp"
-#include "lumsk/grid_file.hpp"
+#include "lumsk/grid_file_io.hpp"
+#include "lumsk/grid_file_io.hpp"
 
 namespace lumsk {
 

@@ -18,7 +18,7 @@
 #include "common/float_to_int.hpp"
 #include "common/folder_lock.hpp"
 #include "lumsk/block_solve.hpp"
-#include "lumsk/grid_file.hpp"
+#include "lumsk/grid_file_io.hpp"
 #include "lumsk/grid_rotation.hpp"
 #include "lumsk/mask_file.hpp"
 #include "lumsk/minc_files.hpp"
@@ -393,7 +393,7 @@ private:
             return finite;
         };
         const bool written = GEOOUT(source, outputName_, rowBuffer_, s_.workingColumns, s_.workingRows, {}, sourceX0,
-                                    sourceY0, a_.DX, a_.DY, ITRANS_, a_.KXFLAG, a_.DNULL, zmin_, zmax_, keepFinite);
+                                    sourceY0, a_.DX, a_.DY, a_.ITRANS, a_.KXFLAG, a_.DNULL, zmin_, zmax_, keepFinite);
         state_.files.templateGrid.close();
         state_.files.gridRows.close();
         if (!finite) return kStatusSolveNotFinite;
@@ -449,34 +449,6 @@ void Gridder::MINC(MincRequest& request) {
     MincState state(build_, risingSweepCount_);
     MincRun run(state, request);
     request.ISTAT = run.run(request.ISTAT, request.ZMIN, request.ZMAX);
-}
-
-void Gridder::MINC(std::string_view OUTGRD, float X0, float Y0, float DX, float DY, std::int32_t NCOL,
-                   std::int32_t NROW, float RADIUS, std::string_view DATFIL, std::int32_t ZCHAN, float DNULL,
-                   std::int32_t MAXCHN, std::int32_t ITRANS, std::int32_t KXFLAG, float& ZMIN, float& ZMAX,
-                   float ANGLE, std::int32_t& ISTAT) {
-    MincRequest request{.OUTGRD = std::string(OUTGRD),
-                        .X0 = X0,
-                        .Y0 = Y0,
-                        .DX = DX,
-                        .DY = DY,
-                        .NCOL = NCOL,
-                        .NROW = NROW,
-                        .RADIUS = RADIUS,
-                        .DATFIL = std::string(DATFIL),
-                        .ZCHAN = ZCHAN,
-                        .DNULL = DNULL,
-                        .MAXCHN = MAXCHN,
-                        .ITRANS = static_cast<ValueTransform>(ITRANS),
-                        .KXFLAG = KXFLAG,
-                        .ANGLE = ANGLE,
-                        .ISTAT = ISTAT,
-                        .ZMIN = ZMIN,
-                        .ZMAX = ZMAX};
-    MINC(request);
-    ZMIN = request.ZMIN;
-    ZMAX = request.ZMAX;
-    ISTAT = request.ISTAT;
 }
 
 }  // namespace lumsk

@@ -11,7 +11,6 @@
 // two threads at once, nor are two Gridders gridding at the same time.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "lumsk/grid_file.hpp"
 #include "lumsk/status.hpp"
@@ -73,18 +72,8 @@ class Gridder {
 public:
     explicit Gridder(LibraryBuild build) : build_(build) {}
 
-    LibraryBuild build() const { return build_; }
-    std::int32_t& risingSweepCount() { return risingSweepCount_; }
-
     // Grids one channel as the request says and fills in its results.
     void MINC(MincRequest& request);
-
-    // The routine with its own argument list, meaning what the fields of
-    // MincRequest mean; it makes a request and passes the results back.
-    void MINC(std::string_view OUTGRD, float X0, float Y0, float DX, float DY, std::int32_t NCOL,
-              std::int32_t NROW, float RADIUS, std::string_view DATFIL, std::int32_t ZCHAN,
-              float DNULL, std::int32_t MAXCHN, std::int32_t ITRANS, std::int32_t KXFLAG,
-              float& ZMIN, float& ZMAX, float ANGLE, std::int32_t& ISTAT);
 
 private:
     LibraryBuild build_;

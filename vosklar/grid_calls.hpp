@@ -17,7 +17,7 @@ public:
     // GEOOUT with the rows taken from the array ZGRID (column index fastest).
     // True when the grid file was written.
     virtual bool GEOOUT(const std::string& OUTGRD, std::vector<float>& ROWBUF, std::int32_t NX, std::int32_t NY,
-                        const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, std::int32_t ITRANS,
+                        const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, lumsk::ValueTransform ITRANS,
                         std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) = 0;
 
     virtual void MINC(lumsk::MincRequest& request) = 0;

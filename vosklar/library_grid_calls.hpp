@@ -9,7 +9,7 @@ namespace vosklar {
 class LibraryGridCalls final : public GridCalls {
 public:
     bool GEOOUT(const std::string& OUTGRD, std::vector<float>& ROWBUF, std::int32_t NX, std::int32_t NY,
-                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, std::int32_t ITRANS,
+                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, lumsk::ValueTransform ITRANS,
                 std::int32_t KXFLAG, float DNULL, float& ZMIN, float& ZMAX) override;
 
     void MINC(lumsk::MincRequest& request) override { gridder_.MINC(request); }

@@ -116,7 +116,7 @@ std::int32_t writePassGrids(const PassGridRequest& request, ModelRaster& raster,
         if (!log.mayWrite(name)) return;
         const bool good =
             grids.GEOOUT(name, raster.workRow(), geometry.NCOL, geometry.NROW, raster.nodes(), geometry.X0, geometry.Y0,
-                         cell, cell, lumsk::transformCode(ValueTransform::asIs), kRowsLastToFirst, kNullValue, zmin,
+                         cell, cell, ValueTransform::asIs, kRowsLastToFirst, kNullValue, zmin,
                          zmax);
         log.written(name, good, "the grid file could not be written");
     };

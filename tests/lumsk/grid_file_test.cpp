@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lumsk/grid_file_io.hpp"
 #include "lumsk/lumsk.hpp"
 #include "support/temp_folder.hpp"
 
@@ -42,7 +43,7 @@ Written writeArray(const std::vector<float>& values, int nx, int ny, int itrans 
                    float dnull = -1.0E32f, int ihand = 0) {
     Written result;
     std::vector<float> rowbuf(static_cast<std::size_t>(nx));
-    result.ok = lumsk::GEOOUT(ihand, "g.grd", rowbuf, nx, ny, values, 10.0f, 20.0f, 1.0f, 1.0f, itrans, kxflag,
+    result.ok = lumsk::GEOOUT(ihand, "g.grd", rowbuf, nx, ny, values, 10.0f, 20.0f, 1.0f, 1.0f, static_cast<lumsk::ValueTransform>(itrans), kxflag,
                               dnull, result.zmin, result.zmax);
     result.bytes = tests::readFileBytes("g.grd");
     return result;
@@ -54,7 +55,7 @@ TEST(GridFile, HeaderHoldsEveryFieldAtItsOffset) {
     float zmax = 0.0f;
     std::vector<float> rowbuf(3);
     const std::vector<float> values{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
-    ASSERT_TRUE(lumsk::GEOOUT(0, "h.grd", rowbuf, 3, 2, values, 100.5f, -20.25f, 0.1f, 2.5f, 1, 1, -1.0E32f, zmin,
+    ASSERT_TRUE(lumsk::GEOOUT(0, "h.grd", rowbuf, 3, 2, values, 100.5f, -20.25f, 0.1f, 2.5f, lumsk::ValueTransform::asIs, 1, -1.0E32f, zmin,
                               zmax));
     const std::string bytes = tests::readFileBytes("h.grd");
     ASSERT_EQ(bytes.size(), 512u + 24u);
@@ -165,7 +166,7 @@ TEST(GridFile, HandleSourceIsReadFromItsStart) {
     float zmax = 0.0f;
     // The handle stands at the end after the writes; GEOOUT rewinds it. The
     // null of the source (0.0 here) becomes the null value.
-    ASSERT_TRUE(lumsk::GEOOUT(rows, "h.grd", rowbuf, 3, 2, {}, 0.0f, 0.0f, 1.0f, 1.0f, 1, -2, 0.0f, zmin, zmax));
+    ASSERT_TRUE(lumsk::GEOOUT(rows, "h.grd", rowbuf, 3, 2, {}, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, -2, 0.0f, zmin, zmax));
     const std::string bytes = tests::readFileBytes("h.grd");
     EXPECT_EQ(storedRow(bytes, 1, 3), first);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(storedRow(bytes, 0, 3)[1]), kNullBits);
@@ -213,16 +214,16 @@ TEST(GridFile, FailuresAreReportedAndLeaveNoFile) {
     float zmin = 123.0f;
     float zmax = 456.0f;
     // A grid that cannot be created.
-    EXPECT_FALSE(lumsk::GEOOUT(0, "no/such/folder.grd", rowbuf, 2, 2, values, 0, 0, 1, 1, 1, 1, -1.0E32f, zmin,
+    EXPECT_FALSE(lumsk::GEOOUT(0, "no/such/folder.grd", rowbuf, 2, 2, values, 0, 0, 1, 1, lumsk::ValueTransform::asIs, 1, -1.0E32f, zmin,
                                zmax));
     // A row source shorter than the grid.
     common::RawFile shortSource = common::RawFile::create("short.tmp");
     ASSERT_TRUE(lumsk::ROWIO(shortSource, 2, values));
-    EXPECT_FALSE(lumsk::GEOOUT(shortSource, "s.grd", rowbuf, 2, 2, {}, 0, 0, 1, 1, 1, 1, -1.0E32f, zmin, zmax));
+    EXPECT_FALSE(lumsk::GEOOUT(shortSource, "s.grd", rowbuf, 2, 2, {}, 0, 0, 1, 1, lumsk::ValueTransform::asIs, 1, -1.0E32f, zmin, zmax));
     EXPECT_FALSE(common::fileExists("s.grd"));
     // Buffers too small for the grid are refused before anything is written.
-    EXPECT_FALSE(lumsk::GEOOUT(0, "b.grd", rowbuf, 3, 2, values, 0, 0, 1, 1, 1, 1, -1.0E32f, zmin, zmax));
-    EXPECT_FALSE(lumsk::GEOOUT(0, "b.grd", rowbuf, 2, 3, values, 0, 0, 1, 1, 1, 1, -1.0E32f, zmin, zmax));
+    EXPECT_FALSE(lumsk::GEOOUT(0, "b.grd", rowbuf, 3, 2, values, 0, 0, 1, 1, lumsk::ValueTransform::asIs, 1, -1.0E32f, zmin, zmax));
+    EXPECT_FALSE(lumsk::GEOOUT(0, "b.grd", rowbuf, 2, 3, values, 0, 0, 1, 1, lumsk::ValueTransform::asIs, 1, -1.0E32f, zmin, zmax));
     EXPECT_FALSE(common::fileExists("b.grd"));
     EXPECT_FALSE(lumsk::ROWIO(shortSource, 5, values));
     EXPECT_EQ(zmin, 123.0f);

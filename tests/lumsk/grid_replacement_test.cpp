@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "lumsk/grid_file.hpp"
+#include "lumsk/grid_file_io.hpp"
 #include "lumsk/grid_rotation.hpp"
 #include "lumsk/grid_turning.hpp"
 #include "lumsk/minc.hpp"
@@ -54,7 +54,7 @@ void writeInputs() {
     writeValues("rows.bin", nodes);
     std::vector<float> row(4);
     float zmin = 0.0f, zmax = 0.0f;
-    ASSERT_TRUE(lumsk::GEOOUT(0, "in.grd", row, 4, 3, nodes, 0.0f, 0.0f, 1.0f, 1.0f, 1, 1, kNull, zmin, zmax));
+    ASSERT_TRUE(lumsk::GEOOUT(0, "in.grd", row, 4, 3, nodes, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, 1, kNull, zmin, zmax));
     std::vector<float> points;
     for (int j = 0; j < 21; ++j) {
         for (int i = 0; i < 41; ++i) points.insert(points.end(), {float(i), float(j), float(i + 2 * j)});
@@ -78,7 +78,7 @@ const Writer kWriters[] = {
          std::vector<float> nodes(12, 1.0f), row(4);
          float zmin = 0.0f, zmax = 0.0f;
          return statusOf(
-             lumsk::GEOOUT(0, kGrid, row, 4, 3, nodes, 0.0f, 0.0f, 1.0f, 1.0f, 1, 1, kNull, zmin, zmax));
+             lumsk::GEOOUT(0, kGrid, row, 4, 3, nodes, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, 1, kNull, zmin, zmax));
      }},
     {"GEOOUT from a handle", kFalse, kSmallBytes,
      [] {
@@ -86,7 +86,7 @@ const Writer kWriters[] = {
          std::vector<float> row(4);
          float zmin = 0.0f, zmax = 0.0f;
          return statusOf(
-             lumsk::GEOOUT(rows, kGrid, row, 4, 3, {}, 0.0f, 0.0f, 1.0f, 1.0f, 1, 1, kNull, zmin, zmax));
+             lumsk::GEOOUT(rows, kGrid, row, 4, 3, {}, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, 1, kNull, zmin, zmax));
      }},
     {"GEOFLIP", kFalse, kSmallBytes, [] { return statusOf(lumsk::GEOFLIP("in.grd", kGrid)); }},
     {"GEOROT", kFalse, kSmallBytes,

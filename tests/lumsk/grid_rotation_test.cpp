@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform.hpp"
 #include "lumsk/lumsk.hpp"
 #include "support/temp_folder.hpp"
 
@@ -30,7 +31,7 @@ void writeSource(const std::string& name, const Geometry& g, const std::vector<f
     float zmin = 0.0f;
     float zmax = 0.0f;
     // DNULL -1.0 is not among the values, so every value is stored as given.
-    ASSERT_TRUE(lumsk::GEOOUT(0, name, rowbuf, g.NX, g.NY, values, g.X0, g.Y0, g.DX, g.DY, 1, kxflag, -1.0f, zmin,
+    ASSERT_TRUE(lumsk::GEOOUT(0, name, rowbuf, g.NX, g.NY, values, g.X0, g.Y0, g.DX, g.DY, lumsk::ValueTransform::asIs, kxflag, -1.0f, zmin,
                               zmax));
 }
 

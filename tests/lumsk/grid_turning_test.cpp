@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform.hpp"
 #include "lumsk/lumsk.hpp"
 #include "support/temp_folder.hpp"
 
@@ -29,7 +30,7 @@ void writeInput(const std::string& name, int kxflag, std::vector<float> values =
     std::vector<float> rowbuf(3);
     float zmin = 0.0f;
     float zmax = 0.0f;
-    ASSERT_TRUE(lumsk::GEOOUT(0, name, rowbuf, 3, 2, values, 7.5f, 100.0f, 0.1f, 0.3f, 1, kxflag, -1.0E32f, zmin,
+    ASSERT_TRUE(lumsk::GEOOUT(0, name, rowbuf, 3, 2, values, 7.5f, 100.0f, 0.1f, 0.3f, lumsk::ValueTransform::asIs, kxflag, -1.0E32f, zmin,
                               zmax));
 }
 

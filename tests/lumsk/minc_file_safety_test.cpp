@@ -80,7 +80,7 @@ void writeGrid(const std::string& name) {
     for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<float>(k);
     std::vector<float> row(4);
     float zmin = 0.0f, zmax = 0.0f;
-    ASSERT_TRUE(lumsk::GEOOUT(0, name, row, 4, 3, values, 0.0f, 0.0f, 1.0f, 1.0f, 1, 1, kNull, zmin, zmax));
+    ASSERT_TRUE(lumsk::GEOOUT(0, name, row, 4, 3, values, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, 1, kNull, zmin, zmax));
 }
 
 bool georot(const std::string& in, const std::string& out) {
@@ -211,7 +211,7 @@ TEST(MincFileSafety, GridWritersLeaveNoPartGridOnAFullDisk) {
     EXPECT_FALSE(georot("in.grd", "rotated.grd"));
     std::vector<float> values(12, 1.0f), row(4);
     float zmin = 0.0f, zmax = 0.0f;
-    EXPECT_FALSE(lumsk::GEOOUT(0, "out.grd", row, 4, 3, values, 0.0f, 0.0f, 1.0f, 1.0f, 1, 1, kNull, zmin, zmax));
+    EXPECT_FALSE(lumsk::GEOOUT(0, "out.grd", row, 4, 3, values, 0.0f, 0.0f, 1.0f, 1.0f, lumsk::ValueTransform::asIs, 1, kNull, zmin, zmax));
     EXPECT_FALSE(fs::exists("turned.grd"));
     EXPECT_FALSE(fs::exists("rotated.grd"));
     EXPECT_FALSE(fs::exists("out.grd"));

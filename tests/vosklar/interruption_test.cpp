@@ -23,7 +23,7 @@ class SilentGridCalls final : public vosklar::GridCalls {
 public:
     explicit SilentGridCalls(std::function<void()> mincCalled) : mincCalled_(std::move(mincCalled)) {}
     bool GEOOUT(const std::string&, std::vector<float>&, std::int32_t, std::int32_t, const std::vector<float>&, float,
-                float, float, float, std::int32_t, std::int32_t, float, float&, float&) override {
+                float, float, float, lumsk::ValueTransform, std::int32_t, float, float&, float&) override {
         return true;
     }
     void MINC(lumsk::MincRequest&) override { mincCalled_(); }

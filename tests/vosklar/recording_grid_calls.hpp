@@ -29,10 +29,10 @@ public:
     std::vector<GridCall> calls;
 
     bool GEOOUT(const std::string& OUTGRD, std::vector<float>& ROWBUF, std::int32_t NX, std::int32_t NY,
-                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, std::int32_t ITRANS,
+                const std::vector<float>& ZGRID, float X0, float Y0, float DX, float DY, lumsk::ValueTransform ITRANS,
                 std::int32_t KXFLAG, float DNULL, float&, float&) override {
         if (ROWBUF.size() < static_cast<std::size_t>(NX)) throw std::logic_error("row buffer too short");
-        calls.push_back({"GEOOUT", OUTGRD, {}, {NX, NY, ITRANS, KXFLAG}, {X0, Y0, DX, DY, DNULL}, ZGRID, {}});
+        calls.push_back({"GEOOUT", OUTGRD, {}, {NX, NY, lumsk::transformCode(ITRANS), KXFLAG}, {X0, Y0, DX, DY, DNULL}, ZGRID, {}});
         made_.insert(OUTGRD);
         return true;
     }
