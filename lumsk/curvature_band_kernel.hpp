@@ -7,8 +7,9 @@
 // last band, do not read the step's nodes either, and go beside them one by
 // one, so that their chains of dependent operations overlap the vector work
 // instead of waiting for it. Every node still sees the values a plain
-// row-by-row sweep would show it, and its arithmetic is the scalar stencils'
-// own, operation by operation, so the results are the same to the bit.
+// row-by-row sweep would show it, through the same stencils
+// (curvature_stencils.hpp) read on vectors, so the results are the same to
+// the bit.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,8 +1,9 @@
 // Body of the band sweep, compiled once for every instruction set the
 // library dispatches to (see curvature_band_kernel.cpp); included inside a
-// namespace of its own by each of those sources. Every expression repeats the
-// operation order of the scalar stencils in curvature_stencils.hpp: the
-// results must be the same to the bit, with no fused multiply-add.
+// namespace of its own by each of those sources. Its nodes take the targets
+// of the stencils in curvature_stencils.hpp, read on vectors of nodes: the
+// results are those of a node-by-node sweep to the bit, with no fused
+// multiply-add.
 
 namespace {
 
@@ -49,6 +50,65 @@ struct Behind {
     Floats S2;  // four steps back, two lanes down
 };
 
+// The neighbours of a vector of nodes by compass name, as the stencils read
+// them: those in the steps just swept from `behind`, the others from the band.
+class VectorAround {
+public:
+    VectorAround(const float* p, const Behind& behind)
+        : behind_(behind),
+          E_(loadFloats(p + kColumnStride)),
+          N_(loadFloats(p + kRowStride)),
+          NE_(loadFloats(p + kRowStride + kColumnStride)),
+          NW_(loadFloats(p + kRowStride - kColumnStride)),
+          E2_(loadFloats(p + 2 * kColumnStride)),
+          N2_(loadFloats(p + 2 * kRowStride)) {}
+
+    Floats E() const { return E_; }
+    Floats W() const { return behind_.W; }
+    Floats N() const { return N_; }
+    Floats S() const { return behind_.S; }
+    Floats NE() const { return NE_; }
+    Floats NW() const { return NW_; }
+    Floats SE() const { return behind_.SE; }
+    Floats SW() const { return behind_.SW; }
+    Floats E2() const { return E2_; }
+    Floats W2() const { return behind_.W2; }
+    Floats N2() const { return N2_; }
+    Floats S2() const { return behind_.S2; }
+
+private:
+    const Behind& behind_;
+    Floats E_;
+    Floats N_;
+    Floats NE_;
+    Floats NW_;
+    Floats E2_;
+    Floats N2_;
+};
+
+// The data coefficients of a vector of nodes: c[k] holds c(k + 1) of every
+// lane.
+struct VectorCoefficients {
+    const float* c1;
+
+    Floats operator[](std::int32_t k) const { return loadFloats(c1 + k * kCoefficientStride); }
+};
+
+// The neighbours of the data part of a vector of data nodes, by their
+// quadrant codes: codes 3 and 4 look north, codes 1 and 4 (and anything above
+// 4, taken as 4) pair west with the diagonals east. (The diagonals are picked
+// first: in that order the narrower builds keep more in registers.)
+inline __attribute__((always_inline)) stencil::DataNeighbours<Floats> dataNeighbours(const VectorAround& a,
+                                                                                     Ints code) {
+    const Ints north = code > 2;
+    const Ints eastDiagonals = (code == 1) | (code > 3);
+    const Floats nearDiagonal = north ? (eastDiagonals ? a.NE() : a.NW()) : (eastDiagonals ? a.SE() : a.SW());
+    const Floats farDiagonal = north ? (eastDiagonals ? a.SW() : a.SE()) : (eastDiagonals ? a.NW() : a.NE());
+    const Floats vertical = north ? a.N() : a.S();
+    const Floats horizontal = eastDiagonals ? a.W() : a.E();
+    return {vertical, nearDiagonal, horizontal, farDiagonal};
+}
+
 // One vector of nodes of one step: relaxes them in place, returns their new
 // values and keeps the largest counted change size per lane. Without data
 // nodes among them the data equation, whose result no node would take, is
@@ -57,49 +117,13 @@ template <bool withData>
 inline __attribute__((always_inline)) Floats relaxVector(float* p, const std::int32_t* flagWords,
                                                          const float* c, const Behind& behind, Floats omega,
                                                          Floats& largest) {
-    constexpr std::ptrdiff_t cs = kColumnStride;
-    constexpr std::ptrdiff_t rs = kRowStride;
     const Floats old = loadFloats(p);
-    const Floats E = loadFloats(p + cs);
-    const Floats W = behind.W;
-    const Floats N = loadFloats(p + rs);
-    const Floats S = behind.S;
-    const Floats NE = loadFloats(p + rs + cs);
-    const Floats NW = loadFloats(p + rs - cs);
-    const Floats SE = behind.SE;
-    const Floats SW = behind.SW;
-    const Floats E2 = loadFloats(p + 2 * cs);
-    const Floats W2 = behind.W2;
-    const Floats N2 = loadFloats(p + 2 * rs);
-    const Floats S2 = behind.S2;
+    const VectorAround around(p, behind);
     const Ints flag = loadInts(flagWords);
-
-    // Free node: zero curvature (stencil::interiorFreeTarget).
-    const Floats freeTarget =
-        splat(0.05f) * (splat(8.0f) * (E + W + N + S) - splat(2.0f) * (NE + NW + SE + SW) - (E2 + W2 + N2 + S2));
-
+    const Floats freeTarget = stencil::interiorFreeTarget(around);
     Floats target = freeTarget;
     if constexpr (withData) {
-        // Data node (stencil::dataNodeTarget). The quadrant code picks the
-        // neighbours of the data part: codes 3 and 4 look north, codes 1 and 4
-        // (and anything above 4, taken as 4) pair west with the diagonals east.
-        const Ints north = flag > 2;
-        const Ints eastDiagonals = (flag == 1) | (flag > 3);
-        const Floats nearDiagonal = north ? (eastDiagonals ? NE : NW) : (eastDiagonals ? SE : SW);
-        const Floats farDiagonal = north ? (eastDiagonals ? SW : SE) : (eastDiagonals ? NW : NE);
-        const Floats vertical = north ? N : S;
-        const Floats horizontal = eastDiagonals ? W : E;
-        const Floats c1 = loadFloats(c);
-        const Floats c2 = loadFloats(c + kCoefficientStride);
-        const Floats c3 = loadFloats(c + 2 * kCoefficientStride);
-        const Floats c4 = loadFloats(c + 3 * kCoefficientStride);
-        const Floats c5 = loadFloats(c + 4 * kCoefficientStride);
-        const Floats c6 = loadFloats(c + 5 * kCoefficientStride);
-        const Floats curvature =
-            splat(0.25f) * (N2 + W2 + S2 + E2) + splat(0.5f) * (NW + SW + SE + NE) - (N + W + S + E);
-        const Floats pull = c2 * vertical + c1 * nearDiagonal + c3 * horizontal + c4 * farDiagonal;
-        const Floats dataTarget = (pull + c5 - curvature) * c6;
-
+        const Floats dataTarget = stencil::dataNodeTarget(around, dataNeighbours(around, flag), VectorCoefficients{c});
         target = flag > 0 ? dataTarget : freeTarget;
     }
     const Floats updated = old + omega * (target - old);
@@ -116,7 +140,7 @@ inline __attribute__((always_inline)) Floats relaxVector(float* p, const std::in
     return result;
 }
 
-// The same neighbours read back from the band.
+// The neighbours behind read back from the band.
 inline __attribute__((always_inline)) Behind behindInMemory(const float* p) {
     constexpr std::ptrdiff_t cs = kColumnStride;
     constexpr std::ptrdiff_t rs = kRowStride;
@@ -126,40 +150,13 @@ inline __attribute__((always_inline)) Behind behindInMemory(const float* p) {
 
 // The side-column nodes of a band's lanes (columns 1, 2, NX - 1 and NX of
 // rows 3 to NY - 2), worked in the lanes of the vector that holds them with
-// the stencils of stencil::border::sideColumnSum, operation by operation. The
-// interior nodes of the next steps read them from the registers at once; as
-// scalar nodes beside the vector work they were a chain of their own that
-// every step of a band's ramps waited for.
+// their border stencil. The interior nodes of the next steps read them from
+// the registers at once; as scalar nodes beside the vector work they were a
+// chain of their own that every step of a band's ramps waited for.
 template <EdgePlace column>
 inline __attribute__((always_inline)) Floats sideColumnTarget(const float* p, const Behind& behind) {
-    constexpr std::ptrdiff_t cs = kColumnStride;
-    constexpr std::ptrdiff_t rs = kRowStride;
-    const Floats W = behind.W;
-    const Floats S = behind.S;
-    const Floats SE = behind.SE;
-    const Floats SW = behind.SW;
-    const Floats W2 = behind.W2;
-    const Floats S2 = behind.S2;
-    const Floats E = loadFloats(p + cs);
-    const Floats N = loadFloats(p + rs);
-    const Floats NE = loadFloats(p + rs + cs);
-    const Floats NW = loadFloats(p + rs - cs);
-    const Floats E2 = loadFloats(p + 2 * cs);
-    const Floats N2 = loadFloats(p + 2 * rs);
-    const Floats reciprocal = splat(stencil::kBorderReciprocals[static_cast<std::size_t>(column)]
-                                                               [static_cast<std::size_t>(EdgePlace::middle)]);
-    if constexpr (column == EdgePlace::first) {
-        return (splat(4.0f) * (E + N + S) - N2 - NE - E2 - SE - S2) * reciprocal;
-    } else if constexpr (column == EdgePlace::second) {
-        return (splat(4.0f) * W + splat(8.0f) * (N + E + S) - splat(2.0f) * (NE + SE) - NW - N2 - E2 - S2 - SW) *
-               reciprocal;
-    } else if constexpr (column == EdgePlace::secondLast) {
-        return (splat(4.0f) * E + splat(8.0f) * (N + W + S) - splat(2.0f) * (NW + SW) - SE - S2 - W2 - N2 - NE) *
-               reciprocal;
-    } else {
-        static_assert(column == EdgePlace::last, "only the four outer columns use a side-column stencil");
-        return (splat(4.0f) * (N + W + S) - S2 - SW - W2 - NW - N2) * reciprocal;
-    }
+    static_assert(column != EdgePlace::middle, "only the four outer columns use a side-column stencil");
+    return stencil::borderTarget(VectorAround(p, behind), column, EdgePlace::middle);
 }
 
 // The side-column node of one step of a band: its lane, -1 when the step has

@@ -26,9 +26,9 @@ constexpr std::int32_t kSmallestSide = 5;
 // below and to the left, old ones above and to the right) and the results
 // are identical; but the nodes of one step do not read each other, so they
 // are worked side by side. Rows 1 and 2 go as the two rows below the first
-// band, rows NY - 1 and NY as the two above the last. Only the sign of the
-// largest change among equal sizes could depend on the visiting order, and
-// the stop tests use its size alone.
+// band, rows NY - 1 and NY as the two above the last. The largest change is
+// kept as a size, never signed, so the order in which the lanes' largest
+// sizes are compared does not matter either.
 class Sweep {
 public:
     Sweep(SkewedBands& bands, const std::int32_t* flags) : bands_(bands), flags_(flags) {}

@@ -25,9 +25,10 @@ public:
 
     float omega() const { return omega_; }
 
-    // Takes the signed largest change of the sweep just made; returns true
-    // when the solve stops here (converged, diverged, stagnated or exactly
-    // still). The caller stops anyway once NITER reaches its sweep limit.
+    // Takes the size of the largest change of the sweep just made (a negative
+    // value counts by its size); returns true when the solve stops here
+    // (converged, diverged, stagnated or exactly still). The caller stops
+    // anyway once NITER reaches its sweep limit.
     bool stopsAfter(float largestChange);
 
 private:

@@ -3,8 +3,11 @@
 // solver grid cut into bands of kLanes rows, the last band holding what is
 // left, each band stored skewed so that one wavefront step of the band is a
 // run of adjacent words. A band of a row or two would leave its vector lanes
-// idle for as many steps as a full band takes: when that is what is left,
-// the rows are shared evenly among the bands instead.
+// idle for as many steps as a full band takes: when one or two rows are left
+// over, every band but the last takes the rows divided by the number of bands,
+// rounded up, and the last what remains. From 962 interior rows on (993 for
+// one row left over) that share comes out at kLanes again, and the last band
+// keeps its one or two rows. Any cut gives the same results to the bit.
 //
 // A band sweeps as a wavefront: at step t its row j (its lane) works on
 // column t - 2j. Node (col, lane j) of a band lies at step t = col + 2j, and a
@@ -34,7 +37,7 @@ public:
     static constexpr std::int32_t kLanes = 32;                 // most interior rows per band
     static constexpr std::int32_t kLaneStride = kLanes + 4;    // words per step, halo included
     static constexpr std::int32_t kWordsPerNode = 6;           // data coefficients c1 to c6
-    static constexpr std::int32_t kLeastRowsLeft = 3;          // fewest rows of a last band after full ones
+    static constexpr std::int32_t kLeastRowsLeft = 3;          // fewer left after full bands: shared
     static constexpr std::int32_t kFirstStep = -3;             // lane -2 at column 1
     static constexpr std::int32_t kGroupLanes = 4;             // lanes per flag summary
     static constexpr std::int32_t kGroupsPerStep = kLanes / kGroupLanes;

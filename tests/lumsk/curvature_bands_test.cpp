@@ -1,7 +1,7 @@
 // The banded vector sweep of the minimum-curvature iteration: it must give,
-// bit for bit, what a plain node-by-node sweep in row order gives with the
-// scalar stencils, on grids whose row counts fall just below, on and just
-// above the band edges, and every instruction-set build of its body must
+// bit for bit, what the reference sweep (curvature_reference.hpp), node by
+// node in row order, gives, on grids whose row counts fall just below, on and
+// just above the band edges, and every instruction-set build of its body must
 // agree.
 #include <gtest/gtest.h>
 
@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "lumsk/curvature_band_kernel.hpp"
+#include "lumsk/curvature_reference.hpp"
 #include "lumsk/curvature_solver.hpp"
-#include "lumsk/curvature_stencils.hpp"
 #include "lumsk/skewed_bands.hpp"
 
 namespace {
 
 using lumsk::SkewedBands;
-using lumsk::stencil::Around;
-using lumsk::stencil::edgePlace;
-using lumsk::stencil::EdgePlace;
 
 // A rough grid with fixed, free and data nodes of every quadrant code; a
 // tenth of the nodes fixed and the given share holding data.
@@ -52,37 +49,9 @@ struct RoughGrid {
     std::vector<float> records;
 };
 
-bool isInterior(std::int32_t col, std::int32_t row, std::int32_t nx, std::int32_t ny) {
-    return col >= 3 && col <= nx - 2 && row >= 3 && row <= ny - 2;
-}
-
-// The sweep as the iteration defines it: row 1 to NY, each row column 1 to
-// NX, every node updated at once. Returns the largest counted change size.
+// The reference sweep (curvature_reference.hpp) on a rough grid.
 float plainSweep(RoughGrid& g, float omega) {
-    const lumsk::stencil::DataNeighbours neighbours(g.nx);
-    float largest = 0.0f;
-    for (std::int32_t row = 1; row <= g.ny; ++row) {
-        for (std::int32_t col = 1; col <= g.nx; ++col) {
-            const std::size_t i = static_cast<std::size_t>((row - 1) * g.nx + col - 1);
-            const std::int32_t flag = g.flags[i];
-            if (flag < 0) continue;
-            const Around around(&g.values[i], g.nx);
-            const bool interior = isInterior(col, row, g.nx, g.ny);
-            float target = 0.0f;
-            if (!interior) {
-                target = lumsk::stencil::borderTarget(around, edgePlace(col, g.nx), edgePlace(row, g.ny));
-            } else if (flag == 0) {
-                target = lumsk::stencil::interiorFreeTarget(around);
-            } else {
-                target = lumsk::stencil::dataNodeTarget(around, neighbours.forCode(flag), &g.records[i * 6]);
-            }
-            const float old = g.values[i];
-            g.values[i] = old + omega * (target - old);
-            const float size = std::fabs(g.values[i] - old);
-            if (interior && size < 1.0E8f && size >= largest) largest = size;
-        }
-    }
-    return largest;
+    return tests::plainSweep(g.values, g.flags, g.records, g.nx, g.ny, omega);
 }
 
 void expectSameBits(const std::vector<float>& actual, const std::vector<float>& expected) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "lumsk/curvature_reference.hpp"
 #include "lumsk/curvature_stencils.hpp"
 #include "lumsk/node_weights.hpp"
 #include "lumsk/relaxation_control.hpp"
@@ -129,9 +130,8 @@ TEST(CurvatureStencils, DataEquationReturnsTheQuadraticForEveryQuadrant) {
             lumsk::ASSIGN(0.0f, 0.0f, 0.0f, 7, 7, records, 3, point);
             lumsk::BWTS(0, 0.0f, 1.0f, 7, 7, grid.values, grid.flags, records);
             ASSERT_EQ(grid.flag(4, 4), expectedCode[k]);
-            const lumsk::stencil::DataNeighbours neighbours(7);
-            const float target = lumsk::stencil::dataNodeTarget(grid.around(4, 4),
-                                                                neighbours.forCode(expectedCode[k]),
+            const Around around = grid.around(4, 4);
+            const float target = lumsk::stencil::dataNodeTarget(around, tests::dataNeighbours(around, expectedCode[k]),
                                                                 &records[grid.node(4, 4) * 6]);
             // Some twenty float32 roundings on terms below 30.
             EXPECT_NEAR(target, q(0.0f, 0.0f), 2e-5f);
@@ -410,29 +410,10 @@ TEST(CurvatureSolver, InteriorDataNodeSettlesOnItsDataEquation) {
     EXPECT_NEAR(grid.at(3, 3), 12.0f / 7.0f, 1e-4f);  // stopped within the tolerance
 }
 
-// A plain sweep, node after node, row after row, from the stencils: the
-// order in which the iteration must see its neighbours' values.
+// The reference sweep (curvature_reference.hpp): the order in which the
+// iteration must see its neighbours' values.
 void plainSweep(SolverGrid& grid, float omega) {
-    const lumsk::stencil::DataNeighbours neighbours(grid.nx);
-    for (std::int32_t row = 1; row <= grid.ny; ++row) {
-        for (std::int32_t col = 1; col <= grid.nx; ++col) {
-            const std::int32_t flag = grid.flag(col, row);
-            if (flag < 0) continue;
-            const EdgePlace colPlace = lumsk::stencil::edgePlace(col, grid.nx);
-            const EdgePlace rowPlace = lumsk::stencil::edgePlace(row, grid.ny);
-            float& z = grid.at(col, row);
-            float target = 0.0f;
-            if (colPlace != EdgePlace::middle || rowPlace != EdgePlace::middle) {
-                target = lumsk::stencil::borderTarget(grid.around(col, row), colPlace, rowPlace);
-            } else if (flag == 0) {
-                target = lumsk::stencil::interiorFreeTarget(grid.around(col, row));
-            } else {
-                target = lumsk::stencil::dataNodeTarget(grid.around(col, row), neighbours.forCode(flag),
-                                                        &grid.records[grid.node(col, row) * 6]);
-            }
-            z = z + omega * (target - z);
-        }
-    }
+    tests::plainSweep(grid.values, grid.flags, grid.records, grid.nx, grid.ny, omega);
 }
 
 TEST(CurvatureSolver, SweepSeesNeighboursInRowByRowOrder) {
