@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "lumsk/curvature_band_kernel.hpp"
-#include "lumsk/curvature_solver.hpp"
-#include "lumsk/node_weights.hpp"
-#include "lumsk/skewed_bands.hpp"
+#include "curvature_band_kernel.hpp"
+#include "curvature_solver.hpp"
+#include "node_weights.hpp"
+#include "skewed_bands.hpp"
 
 namespace {
 

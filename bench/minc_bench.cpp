@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/platform.hpp"
-#include "lumsk/mask_file.hpp"
+#include "mask_file.hpp"
 #include "lumsk/minc.hpp"
-#include "lumsk/outline_clip.hpp"
-#include "lumsk/radius_mask.hpp"
+#include "outline_clip.hpp"
+#include "radius_mask.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/run_stop.hpp"
 #include "common/text_writer.hpp"
 #include "common/working_folder.hpp"
-#include "lumsk/minc_log.hpp"
+#include "lumsk/minc.hpp"
 #include "tarnby/model_header.hpp"
 #include "tarnby/model_records.hpp"
 #include "tarnby/profile_walk.hpp"

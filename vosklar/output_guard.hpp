@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "lumsk/minc_log.hpp"
+#include "lumsk/minc.hpp"
 #include "vosklar/model_layer_file.hpp"
 #include "vosklar/raster_pass.hpp"
 #include "vosklar/run_settings.hpp"

@@ -1,6 +1,6 @@
 // The block loop: the log's block table, the pasting of solved blocks into
 // grid rows and mask rows, and whole solves through the scratch files.
-#include "lumsk/block_solve.hpp"
+#include "block_solve.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lumsk/block_test_support.hpp"
-#include "lumsk/point_sorting.hpp"
-#include "lumsk/regional_solve.hpp"
+#include "point_sorting.hpp"
+#include "regional_solve.hpp"
 #include "lumsk/status.hpp"
 
 namespace {

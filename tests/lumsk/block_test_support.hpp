@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lumsk/minc_state.hpp"
+#include "minc_state.hpp"
 #include "support/temp_folder.hpp"
 
 namespace tests {

@@ -1,6 +1,6 @@
 // Interpolation of the coarse grid onto blocks, and the continuity of a block
 // with its left and lower neighbours.
-#include "lumsk/coarse_to_fine.hpp"
+#include "coarse_to_fine.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "lumsk/curvature_band_kernel.hpp"
+#include "curvature_band_kernel.hpp"
 #include "lumsk/curvature_reference.hpp"
-#include "lumsk/curvature_solver.hpp"
-#include "lumsk/skewed_bands.hpp"
+#include "curvature_solver.hpp"
+#include "skewed_bands.hpp"
 
 namespace {
 

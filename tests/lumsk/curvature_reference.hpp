@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lumsk/curvature_stencils.hpp"
+#include "curvature_stencils.hpp"
 
 namespace tests {
 

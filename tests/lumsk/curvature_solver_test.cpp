@@ -1,7 +1,7 @@
 // The minimum-curvature iteration: the stencils (interior, data equation,
 // every border class), the relaxation-factor control with its stop tests,
 // and whole solves whose course can be worked out by hand.
-#include "lumsk/curvature_solver.hpp"
+#include "curvature_solver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "lumsk/curvature_reference.hpp"
-#include "lumsk/curvature_stencils.hpp"
-#include "lumsk/node_weights.hpp"
-#include "lumsk/relaxation_control.hpp"
-#include "lumsk/skewed_bands.hpp"
+#include "curvature_stencils.hpp"
+#include "node_weights.hpp"
+#include "relaxation_control.hpp"
+#include "skewed_bands.hpp"
 
 namespace {
 

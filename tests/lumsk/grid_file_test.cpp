@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lumsk/grid_file_io.hpp"
+#include "grid_file_io.hpp"
 #include "lumsk/lumsk.hpp"
 #include "support/temp_folder.hpp"
 

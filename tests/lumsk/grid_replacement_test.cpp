@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "lumsk/grid_file_io.hpp"
+#include "grid_file_io.hpp"
 #include "lumsk/grid_rotation.hpp"
 #include "lumsk/grid_turning.hpp"
 #include "lumsk/minc.hpp"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/platform.hpp"
-#include "lumsk/mask_file.hpp"
-#include "lumsk/minc_state.hpp"
+#include "mask_file.hpp"
+#include "minc_state.hpp"
 
 namespace tests {
 

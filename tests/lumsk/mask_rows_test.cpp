@@ -1,14 +1,14 @@
 // Mask rows moved a chunk at a time must land where single-row transfers put
 // them: rows wide enough that a chunk holds only a few, written with gaps,
 // read back row by row; and a file that ends early gives the rows it holds.
-#include "lumsk/mask_rows.hpp"
+#include "mask_rows.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lumsk/mask_file.hpp"
+#include "mask_file.hpp"
 #include "lumsk/mask_fixture.hpp"
 #include "support/temp_folder.hpp"
 

@@ -1,6 +1,6 @@
 // The parameter lines of the gridding log: fixed columns, CR LF, and the two
 // lines whose layout differs (y origin, rotation angle).
-#include "lumsk/minc_log.hpp"
+#include "minc_log.hpp"
 
 #include <gtest/gtest.h>
 

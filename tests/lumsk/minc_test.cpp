@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lumsk/minc_setup.hpp"
+#include "minc_setup.hpp"
 #include "lumsk/status.hpp"
 #include "support/temp_folder.hpp"
 

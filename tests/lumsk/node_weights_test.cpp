@@ -1,7 +1,7 @@
 // Tying points to nodes: nearest-node rounding, dropping outside the grid,
 // fixed nodes against data nodes, quadrant codes and the data-equation
 // coefficients of an interior data node.
-#include "lumsk/node_weights.hpp"
+#include "node_weights.hpp"
 
 #include <gtest/gtest.h>
 

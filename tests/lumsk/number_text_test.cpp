@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lumsk/number_text.hpp"
+#include "number_text.hpp"
 
 namespace {
 

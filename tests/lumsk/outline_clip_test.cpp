@@ -1,7 +1,7 @@
 // Outline clipping of the mask (RADCLP) in both builds. Every expected mask
 // below was worked out by hand from the rules: extents, clip outline with bay
 // closing, bridges, and the final clip against the row and column spans.
-#include "lumsk/outline_clip.hpp"
+#include "outline_clip.hpp"
 
 #include <gtest/gtest.h>
 

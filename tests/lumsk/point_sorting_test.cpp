@@ -1,7 +1,7 @@
 // Sorting of point data into the block chains of the data-sorting file, the
 // extent scan of rotated calls, and the point data reader beneath both, on
 // small hand-made point files.
-#include "lumsk/point_sorting.hpp"
+#include "point_sorting.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lumsk/block_test_support.hpp"
-#include "lumsk/point_data_reader.hpp"
+#include "point_data_reader.hpp"
 #include "lumsk/status.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // The mask file layout and the search-radius routines: isolated-cell removal
 // (RADREM), reach marking (RADMSK) and the template grid (TEMPLAT).
-#include "lumsk/radius_mask.hpp"
+#include "radius_mask.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "lumsk/mask_file.hpp"
+#include "mask_file.hpp"
 #include "lumsk/status.hpp"
 #include "lumsk/mask_fixture.hpp"
 #include "support/temp_folder.hpp"

@@ -1,7 +1,7 @@
 // Filling a starting grid: line fills (PLUGM), the lattice window passes,
 // row and column fills and the overall mean of GRIDR, and the grid without
 // any value.
-#include "lumsk/start_fill.hpp"
+#include "start_fill.hpp"
 
 #include <gtest/gtest.h>
 

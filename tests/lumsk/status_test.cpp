@@ -15,7 +15,7 @@ const std::string kSourceRoot = std::string(TEST_DATA_DIR) + "/../..";
 
 TEST(StatusMeaningTest, EveryStatusConstantHasAMeaning) {
     // Every constant given a number in the header, whenever it was added.
-    const std::string header = tests::readFileBytes(kSourceRoot + "/lumsk/status.hpp");
+    const std::string header = tests::readFileBytes(kSourceRoot + "/lumsk/include/lumsk/status.hpp");
     const std::regex constant(R"(std::int32_t (kStatus\w+) = (-?\d+);)");
     int constants = 0;
     for (auto match = std::sregex_iterator(header.begin(), header.end(), constant); match != std::sregex_iterator();

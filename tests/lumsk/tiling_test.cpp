@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lumsk/status.hpp"
-#include "lumsk/tiling.hpp"
+#include "tiling.hpp"
 
 namespace {
 
