@@ -50,14 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0) __builtin_trap();
-    // A writer thread, because the socket holds only so many datagrams.
+    // A writer thread, because the socket holds only so many datagrams. When
+    // the reader refuses a line it reads no further and closes its end: the
+    // writer's next send then fails (without SIGPIPE) and the writer stops.
+    // A writer that stopped early for any other reason would show as lines
+    // missing on the reading side.
     std::thread writer([&] {
         std::size_t offset = 0;
         unsigned state = pieceSeed;
         while (offset < text.size()) {
             state = state * 1103515245u + 12345u;
             const std::size_t piece = std::min<std::size_t>(1 + (state >> 16) % 16, text.size() - offset);
-            if (::write(sockets[1], text.data() + offset, piece) != static_cast<ssize_t>(piece)) __builtin_trap();
+            if (::send(sockets[1], text.data() + offset, piece, MSG_NOSIGNAL) != static_cast<ssize_t>(piece)) break;
             offset += piece;
         }
         ::close(sockets[1]);
@@ -79,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every line before the refused one was read.
         if (count != refusedLine || refusedLine == expected.size()) __builtin_trap();
     }
-    writer.join();
     ::close(sockets[0]);
+    writer.join();
     return 0;
 }
