@@ -5,7 +5,9 @@
 // decimals is 0.12, and 0.15f, being 0.150000006, is 0.2 to one). This file
 // only adds the field rules around them: the sign, the optional "0" before
 // the point, right-justification and the asterisks of a field that is too
-// narrow.
+// narrow. Below this general road stand the integer roads, which form the
+// same digits for the fields rows are made of without the conversion, and
+// last the public functions, which try the roads in turn.
 #include "common/edit_format.hpp"
 
 #include <array>
@@ -67,6 +69,137 @@ void appendSpecial(std::string& out, double value, int width) {
     }
     appendBlanks(out, static_cast<std::size_t>(width) - text.size());
     out.append(text);
+}
+
+// The exact decimal expansion of `magnitude` rounded to `precision` digits
+// (after the point, or after the first digit in scientific form), ties to
+// even, in a stack buffer or, for an unusually long result, a heap one. A
+// fixed form always keeps its point, so that F w.0 ends in "." ("512.").
+template <typename Use>
+void withDigits(double magnitude, std::chars_format form, int precision, Use use) {
+    // Integer digits of a double (309 at most), point, exponent and slack.
+    constexpr std::size_t kBeyondPrecision = 330;
+    char stack[kStackDigits];
+    std::vector<char> heap;
+    char* first = stack;
+    const std::size_t capacity = static_cast<std::size_t>(precision) + kBeyondPrecision;
+    if (capacity > sizeof stack) {
+        heap.resize(capacity);
+        first = heap.data();
+    }
+    char* last = std::to_chars(first, first + capacity - 1, magnitude, form, precision).ptr;
+    if (form == std::chars_format::fixed && precision == 0) {
+        *last++ = '.';
+    }
+    use(std::string_view(first, static_cast<std::size_t>(last - first)));
+}
+
+// The "0" before the point is optional: it is written only when the field has
+// room for it. With no decimals it is the only digit, so it always stays.
+void placeFixed(std::string& out, int width, bool negative, std::string_view digits,
+                int decimals) {
+    const int signWidth = negative ? 1 : 0;
+    const int needed = static_cast<int>(digits.size()) + signWidth;
+    if (needed <= width) {
+        appendJustified(out, width, negative, digits);
+        return;
+    }
+    const bool zeroIsOptional = decimals > 0 && digits.size() > 1 && digits[0] == '0' && digits[1] == '.';
+    if (zeroIsOptional && needed - 1 <= width) {
+        appendJustified(out, width, negative, digits.substr(1));
+        return;
+    }
+    appendAsterisks(out, width);
+}
+
+// Build "0.ddddE+xx" from printf's "d.ddde+yy": the same d significant
+// digits, with the exponent one higher because the point moves left. Both
+// exponent forms, "E+dd" and (beyond 99) "+ddd", take four characters.
+void placeExponent(std::string& out, int width, bool negative, std::string_view printed,
+                   int decimals, bool isZero) {
+    const std::size_t exponentAt = printed.find('e');
+    const std::size_t exponentDigitsAt = exponentAt + 2;
+    int exponentSize = 0;
+    std::from_chars(printed.data() + exponentDigitsAt, printed.data() + printed.size(), exponentSize);
+    int exponent = printed[exponentAt + 1] == '-' ? -exponentSize : exponentSize;
+    if (!isZero) {
+        exponent += 1;
+    }
+    exponentSize = exponent < 0 ? -exponent : exponent;
+
+    constexpr int kPointAndExponent = 6;  // "0." and four exponent characters
+    const int signWidth = negative ? 1 : 0;
+    int bodyWidth = decimals + kPointAndExponent;
+    const bool withZero = bodyWidth + signWidth <= width;
+    if (!withZero) {
+        bodyWidth -= 1;
+        if (bodyWidth + signWidth > width) {
+            appendAsterisks(out, width);
+            return;
+        }
+    }
+    appendBlanks(out, static_cast<std::size_t>(width - bodyWidth - signWidth));
+    if (negative) {
+        out.push_back('-');
+    }
+    out.append(withZero ? "0." : ".");
+    for (std::size_t index = 0; index < exponentAt; ++index) {
+        if (printed[index] != '.') {
+            out.push_back(printed[index]);
+        }
+    }
+    if (exponentSize <= 99) {
+        out.push_back('E');
+    }
+    out.push_back(exponent < 0 ? '-' : '+');
+    // Two digits up to 99, three beyond (a double reaches E+309 and E-323).
+    char exponentText[4];
+    const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, exponentSize);
+    const auto digitCount = static_cast<std::size_t>(written.ptr - exponentText);
+    if (digitCount < 2) {
+        out.push_back('0');
+    }
+    out.append(exponentText, digitCount);
+}
+
+// The general road of Fw.d, right for every value and width.
+void appendLongF(std::string& out, double value, int width, int decimals) {
+    if (!std::isfinite(value)) {
+        appendSpecial(out, value, width);
+        return;
+    }
+    const int places = decimals < 0 ? 0 : decimals;
+    if (places >= width) {
+        appendAsterisks(out, width);  // not even the point and the decimals fit
+        return;
+    }
+    const bool negative = std::signbit(value);
+    withDigits(std::fabs(value), std::chars_format::fixed, places, [&](std::string_view digits) {
+        placeFixed(out, width, negative, digits, places);
+    });
+}
+
+// The general road of Ew.d, right for every value and width.
+void appendLongE(std::string& out, double value, int width, int decimals) {
+    if (!std::isfinite(value)) {
+        appendSpecial(out, value, width);
+        return;
+    }
+    if (decimals <= 0) {
+        // No significant digit can be shown: a field that says nothing.
+        appendAsterisks(out, width);
+        return;
+    }
+    constexpr int kPointAndExponent = 5;  // ".", "E+dd"
+    if (decimals + kPointAndExponent > width) {
+        appendAsterisks(out, width);
+        return;
+    }
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    withDigits(magnitude, std::chars_format::scientific, decimals - 1, [&](std::string_view printed) {
+        placeExponent(out, width, negative, printed, decimals, magnitude == 0.0);
+    });
 }
 
 // The fixed-point fields that rows are made of (a few decimals, values below
@@ -193,104 +326,12 @@ bool writeShortFixedField(char* field, double value, int width, int places) {
     return true;
 }
 
-// The exact decimal expansion of `magnitude` rounded to `precision` digits
-// (after the point, or after the first digit in scientific form), ties to
-// even, in a stack buffer or, for an unusually long result, a heap one. A
-// fixed form always keeps its point, so that F w.0 ends in "." ("512.").
-template <typename Use>
-void withDigits(double magnitude, std::chars_format form, int precision, Use use) {
-    // Integer digits of a double (309 at most), point, exponent and slack.
-    constexpr std::size_t kBeyondPrecision = 330;
-    char stack[kStackDigits];
-    std::vector<char> heap;
-    char* first = stack;
-    const std::size_t capacity = static_cast<std::size_t>(precision) + kBeyondPrecision;
-    if (capacity > sizeof stack) {
-        heap.resize(capacity);
-        first = heap.data();
-    }
-    char* last = std::to_chars(first, first + capacity - 1, magnitude, form, precision).ptr;
-    if (form == std::chars_format::fixed && precision == 0) {
-        *last++ = '.';
-    }
-    use(std::string_view(first, static_cast<std::size_t>(last - first)));
-}
-
-// The "0" before the point is optional: it is written only when the field has
-// room for it. With no decimals it is the only digit, so it always stays.
-void placeFixed(std::string& out, int width, bool negative, std::string_view digits,
-                int decimals) {
-    const int signWidth = negative ? 1 : 0;
-    const int needed = static_cast<int>(digits.size()) + signWidth;
-    if (needed <= width) {
-        appendJustified(out, width, negative, digits);
-        return;
-    }
-    const bool zeroIsOptional = decimals > 0 && digits.size() > 1 && digits[0] == '0' && digits[1] == '.';
-    if (zeroIsOptional && needed - 1 <= width) {
-        appendJustified(out, width, negative, digits.substr(1));
-        return;
-    }
-    appendAsterisks(out, width);
-}
-
-// Build "0.ddddE+xx" from printf's "d.ddde+yy": the same d significant
-// digits, with the exponent one higher because the point moves left. Both
-// exponent forms, "E+dd" and (beyond 99) "+ddd", take four characters.
-void placeExponent(std::string& out, int width, bool negative, std::string_view printed,
-                   int decimals, bool isZero) {
-    const std::size_t exponentAt = printed.find('e');
-    const std::size_t exponentDigitsAt = exponentAt + 2;
-    int exponentSize = 0;
-    std::from_chars(printed.data() + exponentDigitsAt, printed.data() + printed.size(), exponentSize);
-    int exponent = printed[exponentAt + 1] == '-' ? -exponentSize : exponentSize;
-    if (!isZero) {
-        exponent += 1;
-    }
-    exponentSize = exponent < 0 ? -exponent : exponent;
-
-    constexpr int kPointAndExponent = 6;  // "0." and four exponent characters
-    const int signWidth = negative ? 1 : 0;
-    int bodyWidth = decimals + kPointAndExponent;
-    const bool withZero = bodyWidth + signWidth <= width;
-    if (!withZero) {
-        bodyWidth -= 1;
-        if (bodyWidth + signWidth > width) {
-            appendAsterisks(out, width);
-            return;
-        }
-    }
-    appendBlanks(out, static_cast<std::size_t>(width - bodyWidth - signWidth));
-    if (negative) {
-        out.push_back('-');
-    }
-    out.append(withZero ? "0." : ".");
-    for (std::size_t index = 0; index < exponentAt; ++index) {
-        if (printed[index] != '.') {
-            out.push_back(printed[index]);
-        }
-    }
-    if (exponentSize <= 99) {
-        out.push_back('E');
-    }
-    out.push_back(exponent < 0 ? '-' : '+');
-    // Two digits up to 99, three beyond (a double reaches E+309 and E-323).
-    char exponentText[4];
-    const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, exponentSize);
-    const auto digitCount = static_cast<std::size_t>(written.ptr - exponentText);
-    if (digitCount < 2) {
-        out.push_back('0');
-    }
-    out.append(exponentText, digitCount);
-}
-
-
 // The Ew.d fields of rows (a float32 value widened, four to nine significant
 // digits, exponents within two digits) are formed exactly without the general
 // conversion: with magnitude = mantissa / 2^shift, the d-digit significand is
 // mantissa * 10^p / 2^shift (or mantissa / (2^shift * 10^-p)) rounded half to
 // even in 128-bit integers, for the decimal exponent that leaves d digits.
-// The general road below gives the same digits for every value.
+// The general road above gives the same digits for every value.
 constexpr int kMostShortExponentDigits = 9;
 // Within these bounds every scale factor and quotient fits 128 bits (nine
 // digits of 1e-13 need 2^53 * 10^22, one power more when log10 guesses low).
@@ -391,23 +432,6 @@ bool writeShortExponentField(char* field, double value, int width, int decimals)
     return true;
 }
 
-// The general road of Fw.d, right for every value and width.
-void appendLongF(std::string& out, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        appendSpecial(out, value, width);
-        return;
-    }
-    const int places = decimals < 0 ? 0 : decimals;
-    if (places >= width) {
-        appendAsterisks(out, width);  // not even the point and the decimals fit
-        return;
-    }
-    const bool negative = std::signbit(value);
-    withDigits(std::fabs(value), std::chars_format::fixed, places, [&](std::string_view digits) {
-        placeFixed(out, width, negative, digits, places);
-    });
-}
-
 // A REAL value widened (below `limit` in size, which keeps the narrowing
 // within the float range and leaves out NaN) takes the REAL short road;
 // true when that road wrote the field.
@@ -416,29 +440,6 @@ bool tookRealRoad(char* field, double value, int width, int decimals, double lim
     if (!(std::fabs(value) < limit)) return false;
     const auto real = static_cast<float>(value);
     return static_cast<double>(real) == value && realRoad(field, real, width, decimals);
-}
-
-// The general road of Ew.d, right for every value and width.
-void appendLongE(std::string& out, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        appendSpecial(out, value, width);
-        return;
-    }
-    if (decimals <= 0) {
-        // No significant digit can be shown: a field that says nothing.
-        appendAsterisks(out, width);
-        return;
-    }
-    constexpr int kPointAndExponent = 5;  // ".", "E+dd"
-    if (decimals + kPointAndExponent > width) {
-        appendAsterisks(out, width);
-        return;
-    }
-    const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
-    withDigits(magnitude, std::chars_format::scientific, decimals - 1, [&](std::string_view printed) {
-        placeExponent(out, width, negative, printed, decimals, magnitude == 0.0);
-    });
 }
 
 }  // namespace
