@@ -1,44 +1,25 @@
 #pragma once
 // The short roads of the REAL fields, inline so that rows of many fields with
-// constant widths compile to straight code, and the digit writers that the
-// integer roads of edit_format.cpp share with them. A short road writes the
-// whole field and returns true, or writes nothing and returns false for the
-// next road.
-#include <array>
+// constant widths compile to straight code, and what the integer roads of
+// edit_format.cpp share with them: the digit writers and the placing of an
+// Fw.d or Ew.d field from its digits. A short road writes the whole field and
+// returns true, or writes nothing and returns false for the next road.
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "common/decimal_arithmetic.hpp"
 #include "common/float_to_int.hpp"
 
 namespace common::edit_detail {
 
-// ---------------------------------------------------------------------------
-// The short road of Fw.d for REAL values (1 to 8 decimals, at most 2^31 - 1
-// units of the last decimal): the value scaled by 10^d is exact in double,
-// because a float has 24 significant bits and 10^d = 2^d * 5^d with
-// 5^8 < 2^19; rounding it to an integer with ties to even is then the
-// rounding of the exact binary value, which is what every road gives.
-inline constexpr int kMostRealDecimals = 8;
-inline constexpr std::array<double, kMostRealDecimals + 1> kRealScales = {1.0, 1e1, 1e2, 1e3, 1e4,
-                                                                         1e5, 1e6, 1e7, 1e8};
-inline constexpr std::array<std::uint32_t, 10> kDecimalUnits = {
-    1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U};
-// Scaled values up to this become an int32 digit string exactly.
-inline constexpr double kLargestScaledReal = 2147483647.0;
-// Adding and taking away 2^52 rounds a smaller non-negative double to an
-// integer, ties to even, in the default rounding mode.
-inline constexpr double kRoundingShift = 4503599627370496.0;
-
-// Whether a whole part fits `room` digits (the "0" of a zero whole part is
-// optional and not counted).
-inline bool wholeFitsRoom(std::uint32_t whole, int room) {
-    if (room < 0) return false;
-    return whole == 0U || room >= static_cast<int>(kDecimalUnits.size()) ||
-           whole < kDecimalUnits[static_cast<std::size_t>(room)];
-}
+// An Ew.d field beside its d digits: the point and four exponent characters
+// ("E+dd", or "+ddd" beyond 99) at the least, and the "0" before the point
+// where the field has room for it.
+inline constexpr int kPointAndExponentWidth = 5;
+inline constexpr int kZeroPointAndExponentWidth = kPointAndExponentWidth + 1;
 
 // Blanks over field[0, width): two overlapping 4- or 8-byte stores for the
 // usual widths of 4 to 16 rather than a library call per field.
@@ -86,41 +67,79 @@ inline char* writeDigitsBefore(char* end, Unsigned value) {
     return end;
 }
 
-// Writes `value` as an Fw.d field into field[0, width) and returns true;
-// returns false, writing nothing, for a value or a decimal count the short
-// road does not take (not finite, or too many units), which writeF handles.
-inline bool writeShortRealF(char* field, float value, int width, int decimals) {
-    if (decimals < 1 || decimals > kMostRealDecimals) return false;
-    const auto places = static_cast<std::size_t>(decimals);
-    const double scaled = std::fabs(static_cast<double>(value)) * kRealScales[places];
-    if (!(scaled <= kLargestScaledReal)) return false;  // also NaN and infinity
-    const double rounded = (scaled + kRoundingShift) - kRoundingShift;
-    auto digits = static_cast<std::uint32_t>(truncateToInt32(rounded));
-    const std::uint32_t whole = digits / kDecimalUnits[places];
-    const bool negative = std::signbit(value);
+// Writes the last `count` digits of `value` (leading zeros included) to the
+// left of `end`, two at a time, and takes them off `value`; returns the
+// first.
+template <typename Unsigned>
+inline char* writeLastDigits(char* end, Unsigned& value, int count) {
+    for (; count >= 2; count -= 2) {
+        end = writeDigitPair(end, value % 100U);
+        value /= 100U;
+    }
+    if (count != 0) {
+        *--end = static_cast<char>('0' + value % 10U);
+        value /= 10U;
+    }
+    return end;
+}
 
-    // The "0" before the point is written only when the field has room.
-    const int fractionLength = decimals + 1 + (negative ? 1 : 0);
-    if (!wholeFitsRoom(whole, width - fractionLength)) {
-        for (int k = 0; k < width; ++k) field[k] = '*';
-        return true;
+// Whether the whole part of an Fw.d field fits the `room` its sign, point and
+// decimals leave: a zero whole part takes no room when there are decimals,
+// for its "0" is written only where the field has room for it.
+inline bool wholePartFits(std::uint64_t whole, int room, int decimals) {
+    return room >= 0 && (whole == 0U ? room > 0 || decimals > 0 : decimal::fitsDigits(whole, room));
+}
+
+// Whether the whole part is written: a zero one only where there is room.
+inline bool wholePartShows(std::uint64_t whole, int room) { return whole != 0U || room > 0; }
+
+// Writes the Fw.d field of `units` of the last of `decimals` decimals into
+// field[0, width), which has room for the point and the decimals. Right to
+// left: the decimals (which asterisks overwrite when the whole part does not
+// fit), the point, what is left of `units` as the whole part, the sign.
+template <typename Unsigned>
+inline void placeFixedUnits(char* field, int width, int decimals, bool negative, Unsigned units) {
+    char* at = writeLastDigits(field + width, units, decimals);
+    const int fractionWidth = decimals + 1;
+    const int room = width - fractionWidth - (negative ? 1 : 0);
+    if (!wholePartFits(units, room, decimals)) {
+        std::memset(field, '*', static_cast<std::size_t>(width));
+        return;
     }
-    fillShortBlanks(field, width);
-    // Right to left: decimals (two at a time), point, whole digits, sign.
-    char* at = field + width;
-    int decimalsLeft = decimals;
-    for (; decimalsLeft >= 2; decimalsLeft -= 2) {
-        at = writeDigitPair(at, digits % 100U);
-        digits /= 100U;
-    }
-    if (decimalsLeft != 0) {
-        *--at = static_cast<char>('0' + digits % 10U);
-        digits /= 10U;
-    }
+    fillShortBlanks(field, width - fractionWidth);
     *--at = '.';
-    if (whole != 0U || fractionLength < width) at = writeDigitsBefore(at, digits);
+    if (wholePartShows(units, room)) at = writeDigitsBefore(at, units);
     if (negative) *--at = '-';
+}
+
+// ---------------------------------------------------------------------------
+// The short road of Fw.d for REAL values (1 to 8 decimals, at most 2^31 - 1
+// units of the last decimal): the value scaled by 10^d is exact in double,
+// because a float has 24 significant bits and 10^d = 2^d * 5^d with
+// 5^8 < 2^19; rounding it to an integer with ties to even is then the
+// rounding of the exact binary value, which is what every road gives.
+inline constexpr int kMostRealDecimals = 8;
+// Scaled values up to this become an int32 digit string exactly.
+inline constexpr double kLargestScaledReal = 2147483647.0;
+
+// Writes `value` as an Fw.d field into field[0, width) and returns true;
+// returns false, writing nothing, for a value, a decimal count or a width the
+// short road does not take (not finite, too many units, no room for the
+// decimals), which writeF handles.
+inline bool writeShortRealF(char* field, float value, int width, int decimals) {
+    if (decimals < 1 || decimals > kMostRealDecimals || decimals >= width) return false;
+    const auto places = static_cast<std::size_t>(decimals);
+    const double scaled = std::fabs(static_cast<double>(value)) * decimal::kDoublePowers[places];
+    if (!(scaled <= kLargestScaledReal)) return false;  // also NaN and infinity
+    const auto digits = static_cast<std::uint32_t>(truncateToInt32(decimal::roundedToInteger(scaled)));
+    placeFixedUnits(field, width, decimals, std::signbit(value), digits);
     return true;
+}
+
+// Whether an Ew.d field of `decimals` significant digits has room for the
+// full form "0.dddE+dd", the only one the short roads write.
+inline bool fullExponentFits(int width, int decimals, bool negative) {
+    return decimals + kZeroPointAndExponentWidth + (negative ? 1 : 0) <= width;
 }
 
 // "0.dd...dE+xx" right-justified in field[0, width), which has room for it:
@@ -132,12 +151,7 @@ inline void placeShortExponent(char* field, int width, int decimals, bool negati
     char* at = writeDigitPair(field + width, exponentSize);
     *--at = shownExponent < 0 ? '-' : '+';
     *--at = 'E';
-    int digitsLeft = decimals;
-    for (; digitsLeft >= 2; digitsLeft -= 2) {
-        at = writeDigitPair(at, units % 100U);
-        units /= 100U;
-    }
-    if (digitsLeft != 0) *--at = static_cast<char>('0' + units % 10U);
+    at = writeLastDigits(at, units, decimals);
     *--at = '.';
     *--at = '0';
     if (negative) *--at = '-';
@@ -151,14 +165,11 @@ inline void placeShortExponent(char* field, int width, int decimals, bool negati
 // gives the digits. Values that need another power (below 10^-12 or at
 // least 10^d) and subnormals go to writeE's general road.
 inline constexpr int kMostRealExponentDigits = 8;
-inline constexpr std::array<double, 13> kExactDecimalScales = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
-                                                               1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+inline constexpr int kMostExactRealScale = 12;
 
 inline bool writeShortRealE(char* field, float value, int width, int decimals) {
-    constexpr int kZeroPointAndExponent = 6;  // "0." and "E+dd"
     const bool negative = std::signbit(value);
-    if (decimals < 1 || decimals > kMostRealExponentDigits ||
-        decimals + kZeroPointAndExponent + (negative ? 1 : 0) > width) {
+    if (decimals < 1 || decimals > kMostRealExponentDigits || !fullExponentFits(width, decimals, negative)) {
         return false;
     }
     const double magnitude = std::fabs(static_cast<double>(value));
@@ -168,18 +179,17 @@ inline bool writeShortRealE(char* field, float value, int width, int decimals) {
     }
     const auto biasedExponent = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFU);
     if (biasedExponent == 0 || biasedExponent == 0xFF) return false;  // subnormal, infinity, NaN
-    // floor(log10(2^e)) for the binary exponent e (78913 / 2^18 is log10(2)
-    // to six digits): the decimal exponent or one below it; the loop settles it.
-    int exponent = ((biasedExponent - 127) * 78913) >> 18;
+    // The decimal exponent or one below it; the loop settles it.
+    int exponent = decimal::floorLog10Pow2(biasedExponent - 127);
     const auto places = static_cast<std::size_t>(decimals);
     for (;;) {
         const int scale = decimals - 1 - exponent;
-        if (scale < 0 || scale >= static_cast<int>(kExactDecimalScales.size())) return false;
-        const double scaled = magnitude * kExactDecimalScales[static_cast<std::size_t>(scale)];
-        const auto units = static_cast<std::uint64_t>((scaled + kRoundingShift) - kRoundingShift);
-        if (units >= kDecimalUnits[places]) {
+        if (scale < 0 || scale > kMostExactRealScale) return false;
+        const double scaled = magnitude * decimal::kDoublePowers[static_cast<std::size_t>(scale)];
+        const auto units = static_cast<std::uint64_t>(decimal::roundedToInteger(scaled));
+        if (units >= decimal::kIntegerPowers[places]) {
             ++exponent;  // one digit too many: the estimate was low, or rounding carried
-        } else if (units < kDecimalUnits[places - 1]) {
+        } else if (units < decimal::kIntegerPowers[places - 1]) {
             --exponent;
         } else {
             placeShortExponent(field, width, decimals, negative, units, exponent + 1);
