@@ -5,7 +5,10 @@
 // decimals is 0.12, and 0.15f, being 0.150000006, is 0.2 to one). This file
 // only adds the field rules around them: the sign, the optional "0" before
 // the point, right-justification and the asterisks of a field that is too
-// narrow.
+// narrow. Below this general road stand the integer roads, which form the
+// same digits for the fields rows are made of without the conversion, and
+// last the public functions, which try the roads in the order the header
+// lists.
 #include "common/edit_format.hpp"
 
 #include <array>
@@ -69,130 +72,6 @@ void appendSpecial(std::string& out, double value, int width) {
     out.append(text);
 }
 
-// The fixed-point fields that rows are made of (a few decimals, values below
-// about 10^18) are formed exactly without the general conversion: the binary
-// value m * 2^e is scaled by 10^d in 128-bit integers and rounded half to
-// even, which is what the general conversion does for every value. The
-// whole field is then written right to left into `field` in one pass, so a
-// row of many fields costs one append per field.
-__extension__ typedef unsigned __int128 Uint128;
-
-// The largest field that is built on the stack before it is appended.
-constexpr int kShortFieldWidth = 64;
-
-// `magnitude` * 10^precision rounded half to even; false when that does not
-// fit 64 bits or the magnitude is not below 2^53.
-constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
-// Up to this many decimals, mantissa * 10^d stays below 2^64 (2^53 * 1000).
-constexpr int kMostDecimalsIn64Bits = 3;
-
-bool scaledUnits(double magnitude, int precision, std::uint64_t& units) {
-    constexpr double kTwoTo53 = 9007199254740992.0;
-    if (precision > 9 || !(magnitude < kTwoTo53)) return false;
-    // magnitude = mantissa / 2^shift exactly, read off the bits (shift >= 0
-    // below 2^53; subnormals have no hidden bit).
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biasedExponent = static_cast<int>(bits >> 52);
-    const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t mantissa = biasedExponent == 0 ? fractionBits : fractionBits | (std::uint64_t{1} << 52);
-    const int shift = biasedExponent == 0 ? 1074 : 1075 - biasedExponent;
-    if (precision <= kMostDecimalsIn64Bits) {
-        // The same rounding in 64 bits, for the fields of one to three decimals.
-        const std::uint64_t scaled = mantissa * kPowersOfTen[static_cast<std::size_t>(precision)];
-        if (shift == 0) {
-            units = scaled;
-        } else if (shift < 64) {
-            std::uint64_t rounded = scaled >> shift;
-            const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-            if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
-            units = rounded;
-        } else {
-            units = 0;  // scaled < 2^63 is below half a unit
-        }
-        return true;
-    }
-    const Uint128 scaled =
-        static_cast<Uint128>(mantissa) * kPowersOfTen[static_cast<std::size_t>(precision)];
-    Uint128 rounded = 0;
-    if (shift == 0) {
-        rounded = scaled;
-    } else if (shift < 127) {
-        rounded = scaled >> shift;
-        const Uint128 remainder = scaled - (rounded << shift);
-        const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-        if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
-    }  // else: scaled < 2^83 is far below half a unit, so the value rounds to 0
-    if ((rounded >> 64) != 0) return false;
-    units = static_cast<std::uint64_t>(rounded);
-    return true;
-}
-
-// 10^0 to 10^19: the whole part of a field with `room` digits fits when it
-// is below kRoomLimits[room]; 20 or more digits hold every uint64.
-constexpr std::uint64_t kRoomLimits[] = {1ULL,
-                                         10ULL,
-                                         100ULL,
-                                         1000ULL,
-                                         10000ULL,
-                                         100000ULL,
-                                         1000000ULL,
-                                         10000000ULL,
-                                         100000000ULL,
-                                         1000000000ULL,
-                                         10000000000ULL,
-                                         100000000000ULL,
-                                         1000000000000ULL,
-                                         10000000000000ULL,
-                                         100000000000000ULL,
-                                         1000000000000000ULL,
-                                         10000000000000000ULL,
-                                         100000000000000000ULL,
-                                         1000000000000000000ULL,
-                                         10000000000000000000ULL};
-constexpr int kRoomForEveryValue = 20;
-
-bool fitsDigits(std::uint64_t value, int room) {
-    return room >= kRoomForEveryValue || (room >= 0 && value < kRoomLimits[room]);
-}
-
-using edit_detail::fillShortBlanks;
-
-using edit_detail::writeDigitsBefore;
-
-// Writes the Fw.d field of a finite value into field[0, width) (places <
-// width); false, with nothing written, when the value is outside the short
-// road's range. The "0" before the point is written only when the field has
-// room; with no decimals it is the only digit and stays.
-bool writeShortFixedField(char* field, double value, int width, int places) {
-    std::uint64_t units = 0;
-    if (!scaledUnits(std::fabs(value), places, units)) return false;
-    const bool negative = std::signbit(value);
-    const int signWidth = negative ? 1 : 0;
-    const int fractionWidth = places + 1;
-    // Decimals first, right to left, straight into the field (they always
-    // fit; a field of asterisks overwrites them); what is left of `units` is
-    // the whole part.
-    char* at = field + width;
-    for (int place = 0; place < places; ++place) {
-        *--at = static_cast<char>('0' + units % 10);
-        units /= 10;
-    }
-    const int room = width - fractionWidth - signWidth;  // whole digits that fit
-    const bool wholeFits = units == 0 ? room >= 1 : fitsDigits(units, room);
-    const bool dropZero = !wholeFits && units == 0 && places > 0 && room == 0;
-    if (!wholeFits && !dropZero) {
-        std::memset(field, '*', static_cast<std::size_t>(width));
-        return true;
-    }
-    fillShortBlanks(field, width - fractionWidth);
-    *--at = '.';
-    if (!dropZero) at = writeDigitsBefore(at, units);
-    if (negative) *--at = '-';
-    return true;
-}
-
 // The exact decimal expansion of `magnitude` rounded to `precision` digits
 // (after the point, or after the first digit in scientific form), ties to
 // even, in a stack buffer or, for an unusually long result, a heap one. A
@@ -249,9 +128,8 @@ void placeExponent(std::string& out, int width, bool negative, std::string_view 
     }
     exponentSize = exponent < 0 ? -exponent : exponent;
 
-    constexpr int kPointAndExponent = 6;  // "0." and four exponent characters
     const int signWidth = negative ? 1 : 0;
-    int bodyWidth = decimals + kPointAndExponent;
+    int bodyWidth = decimals + edit_detail::kZeroPointAndExponentWidth;
     const bool withZero = bodyWidth + signWidth <= width;
     if (!withZero) {
         bodyWidth -= 1;
@@ -284,13 +162,109 @@ void placeExponent(std::string& out, int width, bool negative, std::string_view 
     out.append(exponentText, digitCount);
 }
 
+// The general road of Fw.d, right for every value and width.
+void appendLongF(std::string& out, double value, int width, int decimals) {
+    if (!std::isfinite(value)) {
+        appendSpecial(out, value, width);
+        return;
+    }
+    const int places = decimals < 0 ? 0 : decimals;
+    if (places >= width) {
+        appendAsterisks(out, width);  // not even the point and the decimals fit
+        return;
+    }
+    const bool negative = std::signbit(value);
+    withDigits(std::fabs(value), std::chars_format::fixed, places, [&](std::string_view digits) {
+        placeFixed(out, width, negative, digits, places);
+    });
+}
 
-// The Ew.d fields of rows (a float32 value widened, four to nine significant
-// digits, exponents within two digits) are formed exactly without the general
-// conversion: with magnitude = mantissa / 2^shift, the d-digit significand is
-// mantissa * 10^p / 2^shift (or mantissa / (2^shift * 10^-p)) rounded half to
-// even in 128-bit integers, for the decimal exponent that leaves d digits.
-// The general road below gives the same digits for every value.
+// The general road of Ew.d, right for every value and width.
+void appendLongE(std::string& out, double value, int width, int decimals) {
+    if (!std::isfinite(value)) {
+        appendSpecial(out, value, width);
+        return;
+    }
+    if (decimals <= 0) {
+        // No significant digit can be shown: a field that says nothing.
+        appendAsterisks(out, width);
+        return;
+    }
+    if (decimals + edit_detail::kPointAndExponentWidth > width) {
+        appendAsterisks(out, width);
+        return;
+    }
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    withDigits(magnitude, std::chars_format::scientific, decimals - 1, [&](std::string_view printed) {
+        placeExponent(out, width, negative, printed, decimals, magnitude == 0.0);
+    });
+}
+
+// The integer road of Fw.d: the fixed-point fields that rows are made of (a
+// few decimals, values below 2^53) are formed exactly without the general
+// conversion: the binary value m * 2^e is scaled by 10^d in 128-bit integers
+// and rounded half to even, which is what the general conversion does for
+// every value. The whole field is then written right to left into `field`
+// in one pass, so a row of many fields costs one append per field.
+__extension__ typedef unsigned __int128 Uint128;
+
+// A finite non-negative double as mantissa / 2^shift exactly, read off its
+// bits (subnormals have no hidden bit).
+struct BinaryParts {
+    std::uint64_t mantissa;
+    int shift;
+};
+
+BinaryParts binaryParts(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biasedExponent = static_cast<int>(bits >> 52);
+    const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biasedExponent == 0 ? fractionBits : fractionBits | (std::uint64_t{1} << 52);
+    return {mantissa, biasedExponent == 0 ? 1074 : 1075 - biasedExponent};
+}
+
+// Up to this many decimals, mantissa * 10^d stays below 2^64 (2^53 * 1000).
+constexpr int kMostDecimalsIn64Bits = 3;
+constexpr int kMostShortFixedDecimals = 9;
+
+// `magnitude` * 10^precision rounded half to even; false when that does not
+// fit 64 bits or the magnitude is not below 2^53.
+bool scaledUnits(double magnitude, int precision, std::uint64_t& units) {
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    if (precision > kMostShortFixedDecimals || !(magnitude < kTwoTo53)) return false;
+    const auto [mantissa, shift] = binaryParts(magnitude);  // shift >= 0 below 2^53
+    const std::uint64_t power = decimal::kIntegerPowers[static_cast<std::size_t>(precision)];
+    if (precision <= kMostDecimalsIn64Bits) {
+        // The same rounding in 64 bits, for the fields of one to three decimals;
+        // beyond 63 bits of shift, scaled < 2^63 is below half a unit.
+        units = shift < 64 ? decimal::roundedShift(mantissa * power, shift) : 0;
+        return true;
+    }
+    // Beyond 126 bits of shift, scaled < 2^83 is far below half a unit.
+    const Uint128 rounded = shift < 127 ? decimal::roundedShift(static_cast<Uint128>(mantissa) * power, shift) : 0;
+    if ((rounded >> 64) != 0) return false;
+    units = static_cast<std::uint64_t>(rounded);
+    return true;
+}
+
+// Writes the Fw.d field of a finite value into field[0, width) (places <
+// width); false, with nothing written, when the value is outside the short
+// road's range.
+bool writeShortFixedField(char* field, double value, int width, int places) {
+    std::uint64_t units = 0;
+    if (!scaledUnits(std::fabs(value), places, units)) return false;
+    edit_detail::placeFixedUnits(field, width, places, std::signbit(value), units);
+    return true;
+}
+
+// The integer road of Ew.d: the fields of rows (a float32 value widened, four
+// to nine significant digits, exponents within two digits) are formed exactly
+// without the general conversion: with magnitude = mantissa / 2^shift, the
+// d-digit significand is mantissa * 10^p / 2^shift (or mantissa / (2^shift *
+// 10^-p)) rounded half to even in 128-bit integers, for the decimal exponent
+// that leaves d digits. The general road above gives the same digits for
+// every value.
 constexpr int kMostShortExponentDigits = 9;
 // Within these bounds every scale factor and quotient fits 128 bits (nine
 // digits of 1e-13 need 2^53 * 10^22, one power more when log10 guesses low).
@@ -298,56 +272,36 @@ constexpr double kShortExponentLow = 1.0e-13;
 constexpr double kShortExponentHigh = 1.0e30;
 
 // 10^0 to 10^38, every power of ten below 2^128.
-constexpr auto kPowersOfTen128 = [] {
-    std::array<Uint128, 39> powers{};
-    powers[0] = 1;
-    for (std::size_t exponent = 1; exponent < powers.size(); ++exponent) powers[exponent] = powers[exponent - 1] * 10;
-    return powers;
-}();
-
-// value / 2^shift rounded half to even (shift below 128).
-Uint128 roundedShift(Uint128 value, int shift) {
-    if (shift == 0) return value;
-    const Uint128 quotient = value >> shift;
-    const Uint128 remainder = value - (quotient << shift);
-    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-    return remainder > half || (remainder == half && (quotient & 1) != 0) ? quotient + 1 : quotient;
-}
+constexpr auto kPowersOfTen128 = decimal::powersOfTen<Uint128, 39>();
 
 // numerator / denominator rounded half to even; in 64 bits when both fit,
 // which is the usual case and far cheaper than a 128-bit division.
 Uint128 roundedQuotient(Uint128 numerator, Uint128 denominator) {
     if ((numerator >> 63) == 0 && (denominator >> 63) == 0) {
-        const auto n = static_cast<std::uint64_t>(numerator), d = static_cast<std::uint64_t>(denominator);
-        const std::uint64_t quotient = n / d, twiceRemainder = (n - quotient * d) * 2;
-        return twiceRemainder > d || (twiceRemainder == d && (quotient & 1) != 0) ? quotient + 1 : quotient;
+        return decimal::roundedQuotient(static_cast<std::uint64_t>(numerator),
+                                        static_cast<std::uint64_t>(denominator));
     }
-    const Uint128 quotient = numerator / denominator;
-    const Uint128 twiceRemainder = (numerator - quotient * denominator) * 2;
-    return twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0) ? quotient + 1
-                                                                                                  : quotient;
+    return decimal::roundedQuotient(numerator, denominator);
 }
 
 // `magnitude` (within the bounds above) as `digits` significant digits:
 // units in [10^(digits-1), 10^digits) and the power of ten of the first.
 void significand(double magnitude, int digits, std::uint64_t& units, int& exponent) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biasedExponent = static_cast<int>(bits >> 52);
-    std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    int binaryShift = 1075 - biasedExponent;  // magnitude = mantissa * 2^-binaryShift
+    auto [mantissa, binaryShift] = binaryParts(magnitude);  // magnitude = mantissa * 2^-binaryShift
+    // magnitude lies in [2^leadingBit, 2^(leadingBit + 1)), so that this is
+    // the decimal exponent or one below it.
+    const int leadingBit = static_cast<int>(std::bit_width(mantissa)) - 1 - binaryShift;
+    exponent = decimal::floorLog10Pow2(leadingBit);
     // Without its trailing zero bits the mantissa of a REAL value widened has
     // 24 bits at most, so that scaling it usually stays within 64 bits.
     const int zeroBits = std::countr_zero(mantissa);
     mantissa >>= zeroBits;
     binaryShift -= zeroBits;
-    // floor(log10(2^e)) for the binary exponent e (78913 / 2^18 is log10(2)
-    // to six digits): the decimal exponent or one below it.
-    exponent = ((biasedExponent - 1023) * 78913) >> 18;
     for (;;) {
         const int scale = digits - 1 - exponent;  // units = magnitude * 10^scale
         Uint128 rounded = 0;
         if (scale >= 0 && binaryShift >= 0) {
-            rounded = roundedShift(mantissa * kPowersOfTen128[static_cast<std::size_t>(scale)], binaryShift);
+            rounded = decimal::roundedShift(mantissa * kPowersOfTen128[static_cast<std::size_t>(scale)], binaryShift);
         } else {
             Uint128 numerator = mantissa, denominator = 1;
             if (scale >= 0) {
@@ -378,34 +332,16 @@ void significand(double magnitude, int digits, std::uint64_t& units, int& expone
 bool writeShortExponentField(char* field, double value, int width, int decimals) {
     const double magnitude = std::fabs(value);
     const bool inRange = magnitude == 0.0 || (magnitude >= kShortExponentLow && magnitude <= kShortExponentHigh);
-    const int signWidth = std::signbit(value) ? 1 : 0;
-    constexpr int kZeroPointAndExponent = 6;  // "0." and "E+dd"
+    const bool negative = std::signbit(value);
     if (!inRange || decimals < 1 || decimals > kMostShortExponentDigits ||
-        decimals + kZeroPointAndExponent + signWidth > width) {
+        !edit_detail::fullExponentFits(width, decimals, negative)) {
         return false;
     }
     std::uint64_t units = 0;
     int exponent = -1;  // zero shows as 0.000E+00
     if (magnitude != 0.0) significand(magnitude, decimals, units, exponent);
-    edit_detail::placeShortExponent(field, width, decimals, signWidth != 0, units, exponent + 1);
+    edit_detail::placeShortExponent(field, width, decimals, negative, units, exponent + 1);
     return true;
-}
-
-// The general road of Fw.d, right for every value and width.
-void appendLongF(std::string& out, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        appendSpecial(out, value, width);
-        return;
-    }
-    const int places = decimals < 0 ? 0 : decimals;
-    if (places >= width) {
-        appendAsterisks(out, width);  // not even the point and the decimals fit
-        return;
-    }
-    const bool negative = std::signbit(value);
-    withDigits(std::fabs(value), std::chars_format::fixed, places, [&](std::string_view digits) {
-        placeFixed(out, width, negative, digits, places);
-    });
 }
 
 // A REAL value widened (below `limit` in size, which keeps the narrowing
@@ -418,27 +354,24 @@ bool tookRealRoad(char* field, double value, int width, int decimals, double lim
     return static_cast<double>(real) == value && realRoad(field, real, width, decimals);
 }
 
-// The general road of Ew.d, right for every value and width.
-void appendLongE(std::string& out, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        appendSpecial(out, value, width);
+// The largest field that is built on the stack before it is appended.
+constexpr int kShortFieldWidth = 64;
+
+// Appends the field of `width` that `write` forms in place, through a stack
+// buffer so that a row of many fields costs one append per field; a wider
+// field is appended by `appendWide`.
+template <typename Write, typename AppendWide>
+void appendField(std::string& out, int width, Write write, AppendWide appendWide) {
+    if (width <= 0) {
         return;
     }
-    if (decimals <= 0) {
-        // No significant digit can be shown: a field that says nothing.
-        appendAsterisks(out, width);
+    if (width <= kShortFieldWidth) {
+        char field[kShortFieldWidth];
+        write(field);
+        out.append(field, static_cast<std::size_t>(width));
         return;
     }
-    constexpr int kPointAndExponent = 5;  // ".", "E+dd"
-    if (decimals + kPointAndExponent > width) {
-        appendAsterisks(out, width);
-        return;
-    }
-    const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
-    withDigits(magnitude, std::chars_format::scientific, decimals - 1, [&](std::string_view printed) {
-        placeExponent(out, width, negative, printed, decimals, magnitude == 0.0);
-    });
+    appendWide();
 }
 
 }  // namespace
@@ -465,26 +398,19 @@ void writeI(char* field, std::int64_t value, int width) {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const int room = width - (negative ? 1 : 0);
-    if (room < 1 || !fitsDigits(magnitude, room)) {
+    if (room < 1 || !decimal::fitsDigits(magnitude, room)) {
         std::memset(field, '*', static_cast<std::size_t>(width));
         return;
     }
-    fillShortBlanks(field, width);
-    char* const first = writeDigitsBefore(field + width, magnitude);
+    edit_detail::fillShortBlanks(field, width);
+    char* const first = edit_detail::writeDigitsBefore(field + width, magnitude);
     if (negative) first[-1] = '-';
 }
 
 void appendF(std::string& out, double value, int width, int decimals) {
-    if (width <= 0) {
-        return;
-    }
-    if (width <= kShortFieldWidth) {
-        char field[kShortFieldWidth];
-        writeF(field, value, width, decimals);
-        out.append(field, static_cast<std::size_t>(width));
-        return;
-    }
-    appendLongF(out, value, width, decimals);
+    appendField(
+        out, width, [&](char* field) { writeF(field, value, width, decimals); },
+        [&] { appendLongF(out, value, width, decimals); });
 }
 
 void writeE(char* field, double value, int width, int decimals) {
@@ -501,32 +427,17 @@ void writeE(char* field, double value, int width, int decimals) {
 }
 
 void appendE(std::string& out, double value, int width, int decimals) {
-    if (width <= 0) {
-        return;
-    }
-    if (width <= kShortFieldWidth) {
-        char field[kShortFieldWidth];
-        writeE(field, value, width, decimals);
-        out.append(field, static_cast<std::size_t>(width));
-        return;
-    }
-    appendLongE(out, value, width, decimals);
+    appendField(
+        out, width, [&](char* field) { writeE(field, value, width, decimals); },
+        [&] { appendLongE(out, value, width, decimals); });
 }
 
 void appendI(std::string& out, std::int64_t value, int width) {
-    if (width <= 0) {
-        return;
-    }
-    const std::size_t fieldWidth = static_cast<std::size_t>(width);
-    if (width <= kShortFieldWidth) {
-        char field[kShortFieldWidth];
-        writeI(field, value, width);
-        out.append(field, fieldWidth);
-        return;
-    }
-    const std::size_t at = out.size();
-    out.resize(at + fieldWidth);
-    writeI(out.data() + at, value, width);
+    appendField(out, width, [&](char* field) { writeI(field, value, width); }, [&] {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(width));
+        writeI(out.data() + at, value, width);
+    });
 }
 
 std::string formatF(double value, int width, int decimals) {

@@ -1,10 +1,11 @@
 #pragma once
 // The spelling of one list item as a number, shared by the list reader and
 // the direct item conversions of list_input.hpp.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "common/decimal_arithmetic.hpp"
 
 namespace common {
 
@@ -33,15 +34,12 @@ struct Exact;
 template <>
 struct Exact<float> {
     static constexpr std::uint64_t kLargestMantissa = std::uint64_t{1} << 24;
-    static constexpr std::array<float, 11> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};  // 5^10 < 2^24
+    static constexpr const auto& kPowers = decimal::kFloatPowers;
 };
 template <>
 struct Exact<double> {
     static constexpr std::uint64_t kLargestMantissa = std::uint64_t{1} << 53;
-    static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // 5^22 < 2^53
+    static constexpr const auto& kPowers = decimal::kDoublePowers;
 };
 
 // Up to this many digits are gathered in 64 bits without overflow.
