@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/replacing_file.hpp"
+
 namespace common {
 
 namespace {
@@ -149,13 +151,6 @@ bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777)
 
 namespace {
 
-// Permissions a newly created file gets from the process's file mode mask.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool copyContents(RawFile& source, RawFile& target) {
 #ifdef AEM_FUZZ_SMALL_BLOCKS
     std::vector<char> block(4096);  // fuzzing builds copy in small blocks, so each input stays quick
@@ -176,18 +171,8 @@ bool copyFile(const std::string& from, const std::string& to) {
     RawFile source = RawFile::openRead(from);
     if (!source.isOpen()) return false;
     if (sameFile(from, to)) return true;  // already in place: copying would only empty it
-    std::string hiddenName = ".";
-    hiddenName += nameOf(to);
-    hiddenName += ".partXXXXXX";
-    std::string partial = joinPath(folderOf(to), hiddenName);
-    const int descriptor = ::mkstemp(partial.data());
-    if (descriptor < 0) return false;
-    RawFile target(descriptor);
-    const bool copied = copyContents(source, target) && ::fchmod(descriptor, newFileMode()) == 0;
-    target.close();
-    if (copied && ::rename(partial.c_str(), to.c_str()) == 0) return true;
-    ::unlink(partial.c_str());
-    return false;
+    ReplacingFile target(to);
+    return target.isOpen() && copyContents(source, target.file()) && target.commit();
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

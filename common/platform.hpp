@@ -51,7 +51,6 @@ public:
     void close();
 
 private:
-    friend bool copyFile(const std::string& from, const std::string& to);
     explicit RawFile(int descriptor) : descriptor_(descriptor) {}
     int descriptor_ = -1;
 };
@@ -82,10 +81,11 @@ bool directoryExists(const std::string& path);
 bool deleteFile(const std::string& path);
 // Creates one directory; false when it could not be made (it may exist).
 bool makeDirectory(const std::string& path);
-// Copies a file byte for byte. The copy is written under a temporary name
-// beside the target and renamed onto it when complete, so a failed copy never
-// leaves a partial file under the target's name. A copy of a file onto itself
-// (any spelling, links included) does nothing and succeeds.
+// Copies a file byte for byte, written whole or not at all (ReplacingFile):
+// a failed or interrupted copy never leaves a partial file under the target's
+// name, and a target name that is a folder, a FIFO or a device is not
+// replaced. A copy of a file onto itself (any spelling, links included) does
+// nothing and succeeds.
 bool copyFile(const std::string& from, const std::string& to);
 // Joins a folder and a name with the native separator "/". An empty folder
 // gives the name alone.
