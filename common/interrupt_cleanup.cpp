@@ -7,6 +7,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "common/platform.hpp"
+
 namespace common {
 
 namespace {
@@ -71,5 +73,16 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
 void RemoveOnInterrupt::arm() { gArmedNames[slot_].store(path_->c_str(), std::memory_order_seq_cst); }
 
 void RemoveOnInterrupt::disarm() { gArmedNames[slot_].store(nullptr, std::memory_order_seq_cst); }
+
+void RunTemporaryFile::remove() {
+    if (kept_) return;
+    deleteFile(onInterrupt_.path());
+    onInterrupt_.disarm();
+}
+
+void RunTemporaryFile::keep() {
+    kept_ = true;
+    onInterrupt_.disarm();
+}
 
 }  // namespace common

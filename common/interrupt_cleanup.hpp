@@ -43,4 +43,24 @@ private:
     std::size_t slot_;
 };
 
+// A fixed-name temporary file of a program run ("tmpdat.tmp", "tmpmod.tmp"),
+// made just before the file is created: it is removed at the end of its
+// scope, or earlier by remove(), and by an interrupting signal, unless the
+// run keeps it. A file that is not there is no error.
+class RunTemporaryFile {
+public:
+    explicit RunTemporaryFile(std::string path) : onInterrupt_(std::move(path)) { onInterrupt_.arm(); }
+    ~RunTemporaryFile() { remove(); }
+    RunTemporaryFile(const RunTemporaryFile&) = delete;
+    RunTemporaryFile& operator=(const RunTemporaryFile&) = delete;
+
+    void remove();
+    // The file stays: neither the end of the scope nor a signal removes it.
+    void keep();
+
+private:
+    RemoveOnInterrupt onInterrupt_;
+    bool kept_ = false;
+};
+
 }  // namespace common

@@ -35,33 +35,6 @@ void requireOutputsApartFromInputs(const RunNames& names) {
     common::requireDistinctOutput(lumsk::kMincLogName, inputs, common::OutputKind::temporary);
 }
 
-// The point data file stays in the working folder after a run that ends
-// normally, its grids made or not. A run that stops, or is interrupted, once
-// the file is begun removes it: it is no finished output then.
-class PointDataFileLifetime {
-public:
-    PointDataFileLifetime() : onInterrupt_(kPointDataFileName) {}
-    ~PointDataFileLifetime() {
-        if (begun_) common::deleteFile(kPointDataFileName);
-    }
-    PointDataFileLifetime(const PointDataFileLifetime&) = delete;
-    PointDataFileLifetime& operator=(const PointDataFileLifetime&) = delete;
-
-    // Just before the file is created.
-    void begin() {
-        onInterrupt_.arm();
-        begun_ = true;
-    }
-    void keep() {
-        begun_ = false;
-        onInterrupt_.disarm();
-    }
-
-private:
-    common::RemoveOnInterrupt onInterrupt_;
-    bool begun_ = false;
-};
-
 }  // namespace
 
 int brevan(int argc, char** argv) {
@@ -102,8 +75,10 @@ int brevan(int argc, char** argv, const MincCall& minc) {
         readSoundings(modelFile, model, console);
     }
 
-    PointDataFileLifetime pointData;
-    pointData.begin();
+    // The point data file stays in the working folder after a run that ends
+    // normally, its grids made or not; a run that stops, or is interrupted,
+    // from here on removes it: it is no finished output then.
+    common::RunTemporaryFile pointData(kPointDataFileName);
     console.showProgress();
     const WalkExtents extents = runProfileStage(model, xyz, console);
     // The xyz data file is finished: handed to the system before the long

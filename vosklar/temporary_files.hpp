@@ -3,34 +3,22 @@
 // the model layer file, are deleted at the end of every run: a normal end, a
 // stop, and an interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) alike.
 #include "common/interrupt_cleanup.hpp"
-#include "common/platform.hpp"
 #include "vosklar/model_layer_file.hpp"
 #include "vosklar/raster_pass.hpp"
 
 namespace vosklar {
 
+// Made just before the first of the files is created.
 class TemporaryFiles {
 public:
-    // Made just before the first of the files is created.
-    TemporaryFiles() {
-        pointData_.arm();
-        modelLayers_.arm();
-    }
-    ~TemporaryFiles() { removeAll(); }
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-
-    // A file that is not there is no error.
     void removeAll() {
-        common::deleteFile(kPointDataFileName);
-        common::deleteFile(kModelLayerFileName);
-        pointData_.disarm();
-        modelLayers_.disarm();
+        pointData_.remove();
+        modelLayers_.remove();
     }
 
 private:
-    common::RemoveOnInterrupt pointData_{kPointDataFileName};
-    common::RemoveOnInterrupt modelLayers_{kModelLayerFileName};
+    common::RunTemporaryFile pointData_{kPointDataFileName};
+    common::RunTemporaryFile modelLayers_{kModelLayerFileName};
 };
 
 }  // namespace vosklar
