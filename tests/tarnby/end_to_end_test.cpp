@@ -15,18 +15,12 @@
 #include <vector>
 
 #include "support/temp_folder.hpp"
+#include "tarnby/tarnby_program.hpp"
 
 namespace {
 
-const std::string kProgram = PROGRAM_DIR "/tarnby/tarnby";
-
-const std::string kBanner =
-    " This program reads an EM1DFM model data file\n"
-    " and converts it to a standard xyz data file. \n"
-    "\n"
-    "  Command line usage : \n"
-    "    tarnby infile outfile {topo}\n"
-    "\n";
+using tarnby_tests::kBanner;
+using tarnby_tests::kProgram;
 
 void copyData(const std::string& name) {
     tests::writeFileBytes(name, tests::readFileBytes(TEST_DATA_DIR "/tarnby/" + name));

@@ -16,20 +16,15 @@
 #include <string>
 
 #include "support/temp_folder.hpp"
+#include "tarnby/tarnby_program.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = PROGRAM_DIR "/tarnby/tarnby";
 const std::string kModel = "ubc4y350_con.mod";
-const std::string kBanner =
-    " This program reads an EM1DFM model data file\n"
-    " and converts it to a standard xyz data file. \n"
-    "\n"
-    "  Command line usage : \n"
-    "    tarnby infile outfile {topo}\n"
-    "\n";
+using tarnby_tests::kBanner;
+using tarnby_tests::kProgram;
 
 // The regular files of a folder and their bytes.
 std::map<std::string, std::string> filesOf(const fs::path& folder) {
